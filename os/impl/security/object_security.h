@@ -1,0 +1,31 @@
+// Security kept with a kernel object: what the creator's security attributes
+// said, and the check an open makes against it. Shared by every area that
+// creates named or securable objects.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "win_types.h"
+
+namespace emu::security {
+
+// Maps the generic rights of an object type to its specific rights.
+struct RightsMapping {
+  ACCESS_MASK read, write, execute, all;
+};
+
+// A self-contained copy of a security descriptor (owner, DACL with its ACEs);
+// an object without one grants every access. The layout is the security area's.
+class ObjectSecurity;
+using ObjectSecurityPtr = std::shared_ptr<const ObjectSecurity>;
+
+// Copies what the attributes' descriptor says; null attributes or a null
+// descriptor give the default security (everyone may open).
+ObjectSecurityPtr CaptureSecurity(const SECURITY_ATTRIBUTES* attributes);
+bool InheritHandle(const SECURITY_ATTRIBUTES* attributes);
+
+// TRUE when the process's user may open the object with the desired access
+// (generic rights mapped first); else the open fails with ERROR_ACCESS_DENIED.
+bool AccessAllowed(const ObjectSecurityPtr& security, ACCESS_MASK desired, const RightsMapping& mapping);
+
+}  // namespace emu::security

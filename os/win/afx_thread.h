@@ -1,0 +1,2 @@
+#pragma once
+// Placeholder: this area is being built.

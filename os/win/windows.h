@@ -1,0 +1,15 @@
+// The Windows-shaped platform as the system's code sees it.
+#pragma once
+#include "win_types.h"
+#include "win_error.h"
+#include "win_guid.h"
+#include "win_string.h"
+#include "win_format.h"
+#include "win_kernel.h"
+#include "win_security.h"
+#include "win_registry.h"
+#include "win_file.h"
+#include "win_loader.h"
+#include "win_sysinfo.h"
+#include "win_trace.h"
+#include "win_com.h"
