@@ -23,6 +23,11 @@ using ObjectSecurityPtr = std::shared_ptr<const ObjectSecurity>;
 // descriptor give the default security (everyone may open).
 ObjectSecurityPtr CaptureSecurity(const SECURITY_ATTRIBUTES* attributes);
 bool InheritHandle(const SECURITY_ATTRIBUTES* attributes);
+// ERROR_SUCCESS, or ERROR_INVALID_SECURITY_DESCR for a descriptor a create
+// must refuse. Capturing such a descriptor gives security that grants nothing.
+DWORD CheckSecurityAttributes(const SECURITY_ATTRIBUTES* attributes);
+// The same copy from a descriptor alone, absolute or self-relative (null: default security).
+ObjectSecurityPtr CaptureDescriptor(const void* descriptor);
 
 // TRUE when the process's user may open the object with the desired access
 // (generic rights mapped first); else the open fails with ERROR_ACCESS_DENIED.
