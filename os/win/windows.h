@@ -13,3 +13,8 @@
 #include "win_sysinfo.h"
 #include "win_trace.h"
 #include "win_com.h"
+#include "win_device.h"
+#include "win_service.h"
+#include "win_evntprov.h"
+#include "win_user.h"
+#include "win_shell.h"
