@@ -1,0 +1,93 @@
+#include "kernel/object_namespace.h"
+
+#include "registry/name_compare.h"
+
+namespace emu::kernel {
+namespace {
+
+std::u16string Folded(std::u16string_view s) {
+  std::u16string out(s);
+  for (auto& c : out) c = registry_impl::FoldCase(c);
+  return out;
+}
+
+bool StripPrefix(std::u16string& folded, std::u16string_view prefix) {
+  if (folded.compare(0, prefix.size(), prefix) != 0) return false;
+  folded.erase(0, prefix.size());
+  return true;
+}
+
+std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+}  // namespace
+
+ObjectNamespace& ObjectNamespace::Instance() {
+  static ObjectNamespace ns;
+  return ns;
+}
+
+std::u16string ObjectNamespace::Resolve(std::u16string_view name, DWORD session) {
+  std::u16string key = Folded(name);
+  if (StripPrefix(key, Folded(u"Global\\"))) return u"global\\" + key;
+  StripPrefix(key, Folded(u"Local\\"));
+  if (session == 0) return u"global\\" + key;
+  return u"sessions\\" + Ascii(std::to_string(session)) + u"\\" + key;
+}
+
+NamedObject ObjectNamespace::FindLocked(const std::u16string& key) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return {};
+  auto object = it->second.object.lock();
+  if (!object) {
+    entries_.erase(it);
+    return {};
+  }
+  return {object, it->second.security};
+}
+
+ObjectNamespace::Outcome ObjectNamespace::CreateOrOpen(
+    const std::u16string& key, core::ObjectKind kind,
+    const std::function<std::shared_ptr<core::KernelObject>()>& make, security::ObjectSecurityPtr security,
+    NamedObject& result) {
+  std::lock_guard g(lock_);
+  result = FindLocked(key);
+  if (result.object) return result.object->kind() == kind ? Outcome::Opened : Outcome::TypeClash;
+  result.object = make();
+  result.security = std::move(security);
+  if (result.object) entries_[key] = Entry{result.object, result.security};
+  return Outcome::Created;
+}
+
+NamedObject ObjectNamespace::Find(const std::u16string& key) {
+  std::lock_guard g(lock_);
+  return FindLocked(key);
+}
+
+void ObjectNamespace::Clear() {
+  std::lock_guard g(lock_);
+  entries_.clear();
+  processSession_ = 0;
+  consoleSession_ = 1;
+}
+
+DWORD ObjectNamespace::processSession() const {
+  std::lock_guard g(lock_);
+  return processSession_;
+}
+
+DWORD ObjectNamespace::consoleSession() const {
+  std::lock_guard g(lock_);
+  return consoleSession_;
+}
+
+void ObjectNamespace::SetProcessSession(DWORD session) {
+  std::lock_guard g(lock_);
+  processSession_ = session;
+}
+
+void ObjectNamespace::SetConsoleSession(DWORD session) {
+  std::lock_guard g(lock_);
+  consoleSession_ = session;
+}
+
+}  // namespace emu::kernel
