@@ -1,0 +1,42 @@
+#include "driver/CDriverModule.h"
+
+#include "control/RegistrySettings.h"
+#include "driver/CDriverCallback.h"
+#include "driver/DriverGuids.h"
+#include "driver/DriverTrace.h"
+#include "platform/LanguageResources.h"
+
+CDriverModule g_DriverModule;
+
+CDriverObjectMap::CDriverObjectMap() : m_entries{{&CLSID_ZoltDriver, &CDriverCallback::CreateInstance}} {}
+
+CDriverModule::CDriverModule() : CAtlDllModule(m_entries) {}
+
+// The controller goes first, then the module base terminates.
+CDriverModule::~CDriverModule() { m_controller.reset(); }
+
+BOOL CDriverModule::DllMain(DWORD dwReason, LPVOID lpReserved) {
+  if (dwReason == DLL_PROCESS_ATTACH) {
+    InitializeInstance();
+  } else if (dwReason == DLL_PROCESS_DETACH) {
+    FreeLanguageResources();
+  }
+  return CAtlDllModule::DllMain(dwReason, lpReserved);
+}
+
+void CDriverModule::InitializeInstance() {
+  m_controller = std::make_unique<CZoltCtrl>();
+  if (!LoadLanguageResourceDll(m_controller->GetInstallPath(), CString(u"ZOXRT64V.dll"), m_languageFolder)) {
+    DriverTrace(DriverTraceLevel::Error, u"language resources not loaded (folder %s)", m_languageFolder);
+  }
+  UseLanguageResources();
+}
+
+CZoltCtrl* CDriverModule::GetController() {
+  std::call_once(m_controllerOnce, [this] {
+    m_controller->Initialize();
+    m_controllerInitialized = TRUE;
+    m_nls = IsNLS();
+  });
+  return m_controller.get();
+}

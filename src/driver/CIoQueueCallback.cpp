@@ -1,0 +1,144 @@
+#include "driver/CIoQueueCallback.h"
+
+#include <cassert>
+#include <new>
+
+#include "driver/CDeviceCallback.h"
+#include "driver/CDriverModule.h"
+#include "driver/DriverTrace.h"
+#include "driver/ExceptionBarrier.h"
+#include "driver/IoControlCodes.h"
+
+namespace {
+
+using BufferHandler = HRESULT (CIoQueueCallback::*)(const RequestBuffers&, SIZE_T&);
+using SwitchOperationHandler = HRESULT (CIoQueueCallback::*)(SwitchOperation, DWORD, DWORD&);
+
+struct ControlCodeEntry {
+  ULONG code;
+  SIZE_T inputMinimum;   // 0: the handler reads no input
+  SIZE_T outputMinimum;  // 0: it writes no output
+  // One of the two: a switch request runs the get/set pattern around its operation.
+  BufferHandler handler;
+  SwitchOperationHandler switchOperation;
+};
+
+const ControlCodeEntry kControlCodes[] = {
+    {IOCTL_ZOLT_DEVICE_SWITCHES, 4, 4, nullptr, &CIoQueueCallback::OnDeviceSwitches},
+    {IOCTL_ZOLT_ISSC_SWITCH, 4, 4, nullptr, &CIoQueueCallback::OnIsscSwitch},
+    {IOCTL_ZOLT_AIRPLANE_MODE, 4, 4, nullptr, &CIoQueueCallback::OnAirplaneMode},
+    {IOCTL_ZOLT_BATTERY_STATUS, 4, 309, &CIoQueueCallback::OnBatteryStatus, nullptr},
+    {IOCTL_ZOLT_EBL_STATUS, 0, 4, &CIoQueueCallback::OnEblStatus, nullptr},
+    {IOCTL_ZOLT_EBL_SWITCH, 4, 0, &CIoQueueCallback::OnEblSwitch, nullptr},
+    {IOCTL_ZOLT_BATTERY_HEALTH, 4, 4, nullptr, &CIoQueueCallback::OnBatteryHealth},
+    {IOCTL_ZOLT_POLL_NOTIFICATION, 0, 4, &CIoQueueCallback::OnPollNotification, nullptr},
+    {IOCTL_ZOLT_BATTERY_TEXT, 4, 4, &CIoQueueCallback::OnBatteryText, nullptr},
+    {IOCTL_ZOLT_BATTERY_NONREPLACEABLE, 4, 4, &CIoQueueCallback::OnBatteryNonReplaceable, nullptr},
+    {IOCTL_ZOLT_BATTERY_EXT_FLAG, 4, 4, &CIoQueueCallback::OnBatteryExtFlag, nullptr},
+};
+
+const ControlCodeEntry* FindControlCode(ULONG code) {
+  for (const ControlCodeEntry& entry : kControlCodes) {
+    if (entry.code == code) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+HRESULT CIoQueueCallback::CreateInstance(IWDFDevice* fxDevice, CDeviceCallback* device, CIoQueueCallback** queue) {
+  auto* created = new (std::nothrow) CIoQueueCallback;
+  if (created == nullptr) return E_OUTOFMEMORY;
+  // A failing Initialize has already dropped the last reference to the object.
+  const HRESULT hr = created->Initialize(fxDevice, device);
+  if (FAILED(hr)) return hr;
+  *queue = created;
+  return S_OK;
+}
+
+CIoQueueCallback::CIoQueueCallback() { g_DriverModule.Lock(); }
+
+CIoQueueCallback::~CIoQueueCallback() { g_DriverModule.Unlock(); }
+
+HRESULT CIoQueueCallback::Initialize(IWDFDevice* FxDevice, CDeviceCallback* MyDevice) {
+  assert(FxDevice != NULL && "FxDevice != NULL");
+  assert(MyDevice != NULL && "MyDevice != NULL");
+  IUnknown* self = nullptr;
+  QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&self));
+  IWDFIoQueue* fxQueue = nullptr;
+  HRESULT hr = FxDevice->CreateIoQueue(self, FALSE, WdfIoQueueDispatchParallel, TRUE, FALSE, &fxQueue);
+  // When CreateIoQueue failed this was the last reference: no member is touched after it.
+  self->Release();
+  if (FAILED(hr)) {
+    DriverTrace(DriverTraceLevel::Error, u"CreateIoQueue failed, 0x%08X", hr);
+    return hr;
+  }
+  hr = FxDevice->ConfigureRequestDispatching(fxQueue, WdfRequestDeviceIoControl, TRUE);
+  if (FAILED(hr)) {
+    DriverTrace(DriverTraceLevel::Error, u"ConfigureRequestDispatching failed, 0x%08X", hr);
+    fxQueue->Release();
+    return hr;
+  }
+  m_fxQueue = fxQueue;
+  m_device = MyDevice;
+  fxQueue->Release();
+  return S_OK;
+}
+
+void STDMETHODCALLTYPE CIoQueueCallback::OnDeviceIoControl(IWDFIoQueue* /*queue*/, IWDFIoRequest* request,
+                                                           ULONG controlCode, SIZE_T /*inputSize*/,
+                                                           SIZE_T /*outputSize*/) {
+  SIZE_T bytes = 0;
+  HRESULT hr = E_POINTER;
+  if (m_device == nullptr) {
+    DriverTrace(DriverTraceLevel::Error, u"request 0x%04X on a queue without device", controlCode);
+  } else {
+    hr = CallWithoutThrowing(u"OnDeviceIoControl", [&] {
+      SIZE_T handled = 0;
+      const HRESULT result = Dispatch(request, controlCode, handled);
+      bytes = handled;
+      return result;
+    });
+  }
+  request->CompleteWithInformation(hr, bytes);
+}
+
+HRESULT CIoQueueCallback::Dispatch(IWDFIoRequest* request, ULONG controlCode, SIZE_T& bytes) {
+  const ControlCodeEntry* entry = FindControlCode(controlCode);
+  if (entry == nullptr) return S_OK;
+
+  CComPtr<IWDFIoRequest2> request2;
+  HRESULT hr = request->QueryInterface(IID_IWDFIoRequest2, reinterpret_cast<void**>(&request2));
+  if (FAILED(hr)) {
+    DriverTrace(DriverTraceLevel::Error, u"request 0x%04X without buffer retrieval, 0x%08X", controlCode, hr);
+    return hr;
+  }
+  RequestBuffers buffers;
+  if (entry->inputMinimum != 0 &&
+      FAILED(request2->RetrieveInputBuffer(entry->inputMinimum, &buffers.input, &buffers.inputSize))) {
+    return E_INVALIDARG;
+  }
+  if (entry->outputMinimum != 0 &&
+      FAILED(request2->RetrieveOutputBuffer(entry->outputMinimum, &buffers.output, &buffers.outputSize))) {
+    return E_INVALIDARG;
+  }
+  if (entry->handler != nullptr) return (this->*entry->handler)(buffers, bytes);
+  const SwitchOperationHandler operationHandler = entry->switchOperation;
+  return RunSwitchRequest(buffers, bytes, [this, operationHandler](SwitchOperation operation, DWORD word, DWORD& state) {
+    return (this->*operationHandler)(operation, word, state);
+  });
+}
+
+// The handlers' own work is not built yet: until it is, each request that
+// reaches it fails plainly rather than reporting success.
+HRESULT CIoQueueCallback::OnBatteryStatus(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
+HRESULT CIoQueueCallback::OnEblStatus(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
+HRESULT CIoQueueCallback::OnEblSwitch(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
+HRESULT CIoQueueCallback::OnPollNotification(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
+HRESULT CIoQueueCallback::OnBatteryText(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
+HRESULT CIoQueueCallback::OnBatteryNonReplaceable(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
+HRESULT CIoQueueCallback::OnBatteryExtFlag(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
+HRESULT CIoQueueCallback::OnDeviceSwitches(SwitchOperation, DWORD, DWORD&) { return E_NOTIMPL; }
+HRESULT CIoQueueCallback::OnIsscSwitch(SwitchOperation, DWORD, DWORD&) { return E_NOTIMPL; }
+HRESULT CIoQueueCallback::OnAirplaneMode(SwitchOperation, DWORD, DWORD&) { return E_NOTIMPL; }
+HRESULT CIoQueueCallback::OnBatteryHealth(SwitchOperation, DWORD, DWORD&) { return E_NOTIMPL; }

@@ -1,0 +1,44 @@
+// The I/O queue's callback: it takes the device-control requests, dispatches
+// them by control code to their handlers, and completes each one.
+#pragma once
+#include "atl.h"
+#include "driver/RequestBuffers.h"
+#include "wudf.h"
+
+class CDeviceCallback;
+
+class CIoQueueCallback final
+    : public CComObjectImpl<CIoQueueCallback, IQueueCallbackDeviceIoControl, &IID_IQueueCallbackDeviceIoControl> {
+ public:
+  // Creates the object and its framework queue; *queue is set only on success.
+  static HRESULT CreateInstance(IWDFDevice* fxDevice, CDeviceCallback* device, CIoQueueCallback** queue);
+
+  CIoQueueCallback();
+  ~CIoQueueCallback();
+
+  HRESULT Initialize(IWDFDevice* FxDevice, CDeviceCallback* MyDevice);
+
+  // The sizes are not used: each handler asks for its buffers by minimum size.
+  void STDMETHODCALLTYPE OnDeviceIoControl(IWDFIoQueue* queue, IWDFIoRequest* request, ULONG controlCode,
+                                           SIZE_T inputSize, SIZE_T outputSize) override;
+
+  // The handlers of the buffered requests.
+  HRESULT OnBatteryStatus(const RequestBuffers& buffers, SIZE_T& bytes);
+  HRESULT OnEblStatus(const RequestBuffers& buffers, SIZE_T& bytes);
+  HRESULT OnEblSwitch(const RequestBuffers& buffers, SIZE_T& bytes);
+  HRESULT OnPollNotification(const RequestBuffers& buffers, SIZE_T& bytes);
+  HRESULT OnBatteryText(const RequestBuffers& buffers, SIZE_T& bytes);
+  HRESULT OnBatteryNonReplaceable(const RequestBuffers& buffers, SIZE_T& bytes);
+  HRESULT OnBatteryExtFlag(const RequestBuffers& buffers, SIZE_T& bytes);
+  // The get and set operations of the four switch requests.
+  HRESULT OnDeviceSwitches(SwitchOperation operation, DWORD inputWord, DWORD& state);
+  HRESULT OnIsscSwitch(SwitchOperation operation, DWORD inputWord, DWORD& state);
+  HRESULT OnAirplaneMode(SwitchOperation operation, DWORD inputWord, DWORD& state);
+  HRESULT OnBatteryHealth(SwitchOperation operation, DWORD inputWord, DWORD& state);
+
+ private:
+  HRESULT Dispatch(IWDFIoRequest* request, ULONG controlCode, SIZE_T& bytes);
+
+  IWDFIoQueue* m_fxQueue = nullptr;       // no reference: the queue holds this object
+  CDeviceCallback* m_device = nullptr;  // no reference; null: the queue has no device
+};

@@ -1,0 +1,26 @@
+// A request's buffers as a handler retrieved them, and the get/set pattern
+// of the four switch requests.
+#pragma once
+#include <functional>
+
+#include "windows.h"
+
+struct RequestBuffers {
+  PVOID input = nullptr;  // null when the handler reads no input
+  SIZE_T inputSize = 0;
+  PVOID output = nullptr;  // null when it writes no output
+  SIZE_T outputSize = 0;
+};
+
+enum class SwitchOperation : BYTE { Get = 1, Set = 2 };
+
+// A switch request's work: for Get it reports the state word, for Set it
+// applies the requested bits of the input word first.
+using SwitchHandler = std::function<HRESULT(SwitchOperation operation, DWORD inputWord, DWORD& state)>;
+
+// The input word is read once, before anything is written: with buffered
+// transfer the input and output share one buffer, so the output written by
+// a get must not be read back as the operation. Needs 4 input and 4 output
+// bytes. E_INVALIDARG for an operation byte other than 1 or 2; a failing
+// handler's HRESULT is passed on. On success 4 bytes.
+HRESULT RunSwitchRequest(const RequestBuffers& buffers, SIZE_T& bytes, const SwitchHandler& handler);
