@@ -1,0 +1,162 @@
+#include "command_line.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace zoltctl {
+namespace {
+
+using Words = std::vector<std::string>;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+ULONG ParseCode(const std::string& text) {
+  if (text.size() < 3 || text.size() > 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) {
+    throw UsageError("ioctl: CODE must be hexadecimal with 0x and at most 8 digits: " + text);
+  }
+  ULONG code = 0;
+  for (size_t i = 2; i < text.size(); ++i) {
+    const int digit = HexDigit(text[i]);
+    if (digit < 0) throw UsageError("ioctl: CODE must be hexadecimal with 0x and at most 8 digits: " + text);
+    code = (code << 4) | static_cast<ULONG>(digit);
+  }
+  return code;
+}
+
+std::vector<BYTE> ParseHexBytes(const std::string& text) {
+  if (text.size() % 2 != 0) throw UsageError("ioctl: INPUT-HEX needs two hex digits a byte: " + text);
+  std::vector<BYTE> bytes;
+  for (size_t i = 0; i < text.size(); i += 2) {
+    const int high = HexDigit(text[i]);
+    const int low = HexDigit(text[i + 1]);
+    if (high < 0 || low < 0) throw UsageError("ioctl: INPUT-HEX holds a character that is not a hex digit: " + text);
+    bytes.push_back(static_cast<BYTE>(high * 16 + low));
+  }
+  return bytes;
+}
+
+size_t ParseSize(const std::string& text) {
+  constexpr size_t kMaxOutput = 1u << 20;
+  size_t value = 0;
+  if (text.empty()) throw UsageError("ioctl: --out needs a number of bytes");
+  for (char c : text) {
+    if (c < '0' || c > '9') throw UsageError("ioctl: --out needs a decimal number of bytes: " + text);
+    value = value * 10 + static_cast<size_t>(c - '0');
+    if (value > kMaxOutput) throw UsageError("ioctl: --out is at most 1048576 bytes: " + text);
+  }
+  return value;
+}
+
+Command ParseIoctl(const Words& args) {
+  Ioctl io;
+  Words positional;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--out") {
+      if (i + 1 >= args.size()) throw UsageError("ioctl: --out needs a number of bytes");
+      io.outputSize = ParseSize(args[++i]);
+    } else if (args[i].size() > 1 && args[i][0] == '-') {
+      throw UsageError("ioctl: unknown option " + args[i]);
+    } else {
+      positional.push_back(args[i]);
+    }
+  }
+  if (positional.empty() || positional.size() > 2) throw UsageError("usage: zoltctl ioctl CODE [INPUT-HEX] [--out N]");
+  io.code = ParseCode(positional[0]);
+  if (positional.size() == 2) io.input = ParseHexBytes(positional[1]);
+  return io;
+}
+
+Command ParseReg(const Words& args) {
+  if (!args.empty() && args[0] == "import" && args.size() == 2) return RegImport{args[1]};
+  if (!args.empty() && args[0] == "export" && (args.size() == 2 || args.size() == 3)) {
+    return RegExport{args[1], args.size() == 3 ? args[2] : std::string()};
+  }
+  throw UsageError("usage: zoltctl reg import FILE | zoltctl reg export FILE [KEY]");
+}
+
+Command ParseNoArguments(const std::string& name, const Words& args, Command command) {
+  if (!args.empty()) throw UsageError(name + " takes no arguments");
+  return command;
+}
+
+struct CommandEntry {
+  const char* name;
+  const char* usage;
+  Command (*parse)(const Words& args);
+};
+
+const CommandEntry kCommands[] = {
+    {"ioctl", "ioctl CODE [INPUT-HEX] [--out N]   send one device-control request", ParseIoctl},
+    {"reg", "reg import FILE | reg export FILE [KEY]   registry .reg files", ParseReg},
+    {"shell", "shell   read commands from standard input, one a line",
+     [](const Words& args) { return ParseNoArguments("shell", args, Shell{}); }},
+    {"help", "help   show this text", [](const Words& args) { return ParseNoArguments("help", args, Help{}); }},
+};
+
+}  // namespace
+
+Command ParseCommand(const Words& words) {
+  if (words.empty()) throw UsageError("no command given; try: zoltctl help");
+  for (const auto& entry : kCommands) {
+    if (words[0] == entry.name) return entry.parse(Words(words.begin() + 1, words.end()));
+  }
+  throw UsageError("unknown command: " + words[0] + "; try: zoltctl help");
+}
+
+Invocation ParseArguments(const Words& args) {
+  Invocation invocation;
+  Words words;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--state" || args[i] == "--trace") {
+      if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
+      const std::string& value = args[++i];
+      if (args[i - 1] == "--state") {
+        invocation.state = std::filesystem::path(value);
+      } else if (value == "error" || value == "warning" || value == "info" || value == "verbose") {
+        invocation.trace = value;
+      } else {
+        throw UsageError("--trace takes error, warning, info or verbose, not " + value);
+      }
+    } else {
+      words.push_back(args[i]);
+    }
+  }
+  invocation.command = ParseCommand(words);
+  return invocation;
+}
+
+Words SplitWords(const std::string& line) {
+  Words words;
+  std::istringstream in(line);
+  std::string word;
+  while (in >> word) words.push_back(word);
+  return words;
+}
+
+std::string UsageText() {
+  std::string text = "usage: zoltctl [--state DIR] [--trace LEVEL] COMMAND\n\ncommands:\n";
+  for (const auto& entry : kCommands) text += std::string("  ") + entry.usage + "\n";
+  text +=
+      "\n--state DIR    the machine's saved state (an empty or missing DIR starts from the default notebook)\n"
+      "--trace LEVEL  echo the driver's trace to stderr: error, warning, info or verbose\n";
+  return text;
+}
+
+std::string FormatIoResult(HRESULT status, size_t bytes, const std::vector<BYTE>& output) {
+  char head[64];
+  std::snprintf(head, sizeof(head), "hr=0x%08X bytes=%zu out=", static_cast<unsigned>(status), bytes);
+  std::string line = head;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (size_t i = 0; i < bytes && i < output.size(); ++i) {
+    line += kDigits[output[i] >> 4];
+    line += kDigits[output[i] & 0xF];
+  }
+  return line;
+}
+
+}  // namespace zoltctl

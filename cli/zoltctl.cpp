@@ -1,0 +1,171 @@
+// zoltctl: runs the driver in the framework's host on the simulated notebook
+// and sends it one command (or a shell's lines), keeping the machine in a
+// state folder between runs.
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "emu/machine.h"
+#include "emu/umdf_host.h"
+#include "machine_faces.h"
+#include "notebook/notebook.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+// {10D6911E-C61D-4057-B51A-68B756750C35}
+constexpr CLSID kDriverClass{0x10D6911E, 0xC61D, 0x4057, {0xB5, 0x1A, 0x68, 0xB7, 0x56, 0x75, 0x0C, 0x35}};
+// {D511CBDC-EA60-414B-BAAA-628A75268210}
+constexpr GUID kDeviceInterface{0xD511CBDC, 0xEA60, 0x414B, {0xBA, 0xAA, 0x62, 0x8A, 0x75, 0x26, 0x82, 0x10}};
+
+fs::path DriverModule() {
+  std::error_code error;
+  const fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) throw std::runtime_error("cannot find the zoltctl binary: " + error.message());
+  return self.parent_path() / "libztvuddrv.so";
+}
+
+bool IsEmptyOrMissing(const fs::path& dir) {
+  std::error_code error;
+  return !fs::exists(dir, error) || fs::is_empty(dir, error);
+}
+
+// What can be checked before the machine is touched, so that a bad argument changes nothing.
+void Validate(const zoltctl::Invocation& invocation) {
+  std::error_code error;
+  if (invocation.state && fs::exists(*invocation.state, error) && !fs::is_directory(*invocation.state, error)) {
+    throw zoltctl::UsageError("--state must name a folder: " + invocation.state->string());
+  }
+  if (const auto* import = std::get_if<zoltctl::RegImport>(&invocation.command)) {
+    if (!fs::is_regular_file(import->file, error)) {
+      throw zoltctl::UsageError("reg import: no such file: " + import->file.string());
+    }
+  }
+}
+
+class Session {
+ public:
+  Session() {
+    emu::umdf::InstallDriver(DriverModule());
+    const HRESULT hr = host_.Start(emu::umdf::kDefaultDriverPath, kDriverClass);
+    if (hr < 0) throw std::runtime_error("the driver did not start: " + Hex(hr));
+    client_ = host_.Open(kDeviceInterface);
+    if (!client_) throw std::runtime_error("the driver published no device");
+  }
+  ~Session() { host_.Stop(); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Runs one command; returns the exit status of that command.
+  int Run(const zoltctl::Command& command) {
+    try {
+      return std::visit([this](const auto& c) { return Do(c); }, command);
+    } catch (const zoltctl::UsageError& e) {
+      std::cerr << "zoltctl: " << e.what() << "\n";
+      return kUsage;
+    } catch (const std::exception& e) {
+      std::cerr << "zoltctl: " << e.what() << "\n";
+      return kFailed;
+    }
+  }
+
+ private:
+  static std::string Hex(HRESULT hr) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%08X", static_cast<unsigned>(hr));
+    return text;
+  }
+
+  int Do(const zoltctl::Help&) {
+    std::cout << zoltctl::UsageText();
+    return 0;
+  }
+  int Do(const zoltctl::Shell&) {
+    int status = 0;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      const auto words = zoltctl::SplitWords(line);
+      if (words.empty() || words[0][0] == '#') continue;
+      int lineStatus = 0;
+      try {
+        const auto command = zoltctl::ParseCommand(words);
+        if (std::holds_alternative<zoltctl::Shell>(command)) throw zoltctl::UsageError("a shell cannot start a shell");
+        lineStatus = Run(command);
+      } catch (const zoltctl::UsageError& e) {
+        std::cerr << "zoltctl: " << e.what() << "\n";
+        lineStatus = kUsage;
+      }
+      if (lineStatus > status) status = lineStatus;
+      std::cout.flush();
+    }
+    return status;
+  }
+  int Do(const zoltctl::Ioctl& io) {
+    const auto result = client_->DeviceIoControl(io.code, io.input, io.outputSize);
+    std::cout << zoltctl::FormatIoResult(result.status, result.information, result.output) << "\n";
+    return 0;
+  }
+  int Do(const zoltctl::RegImport& import) {
+    zoltctl::ImportRegFile(import.file);
+    return 0;
+  }
+  int Do(const zoltctl::RegExport& exported) {
+    zoltctl::ExportRegFile(exported.file, exported.key);
+    return 0;
+  }
+
+  emu::umdf::Host host_;
+  std::unique_ptr<emu::umdf::Client> client_;
+};
+
+void PrepareMachine(const zoltctl::Invocation& invocation) {
+  if (invocation.state) {
+    // Decided first: setting the drive root creates its folder inside the state.
+    const bool saved = !IsEmptyOrMissing(*invocation.state);
+    emu::SetDriveRoot(*invocation.state / "drive");
+    if (saved) {
+      emu::LoadMachine(*invocation.state);
+      return;
+    }
+  }
+  notebook::Install(notebook::DefaultProfile());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zoltctl::Invocation invocation;
+  try {
+    invocation = zoltctl::ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    Validate(invocation);
+  } catch (const zoltctl::UsageError& e) {
+    std::cerr << "zoltctl: " << e.what() << "\n";
+    return kUsage;
+  }
+  if (std::holds_alternative<zoltctl::Help>(invocation.command)) {
+    std::cout << zoltctl::UsageText();
+    return 0;
+  }
+  int status = kFailed;
+  try {
+    PrepareMachine(invocation);
+    if (invocation.trace) zoltctl::EchoTrace(*invocation.trace);
+    {
+      Session session;
+      status = session.Run(invocation.command);
+    }
+    if (invocation.state) emu::SaveMachine(*invocation.state);
+  } catch (const std::exception& e) {
+    std::cerr << "zoltctl: " << e.what() << "\n";
+    return kFailed;
+  }
+  return status;
+}

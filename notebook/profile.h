@@ -1,0 +1,37 @@
+// The simulated notebook's description: what machine it is and what is
+// installed on it. Later features add their hardware here.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "win_types.h"
+
+namespace notebook {
+
+struct Profile {
+  std::string name = "default";
+  // The operating system: version, language and whether it runs natively on 64-bit x86.
+  DWORD osMajorVersion = 6;
+  DWORD osMinorVersion = 2;
+  DWORD osBuildNumber = 9200;
+  bool nativeX64 = true;
+  LANGID systemLanguage = 0x0409;
+  // The product's installation.
+  std::u16string installDir = u"C:\\Program Files (x86)\\Tavrin\\ZOLTV";
+  DWORD firstInstId = 0x2E5A17C3;
+  // The folders of the install directory that hold a copy of the language library.
+  std::vector<std::u16string> languageFolders = {u"US", u"GR", u"FR", u"JP", u"SC"};
+};
+
+// Whether setting up a component writes its files on the drive, or keeps the
+// drive as it is (a loaded machine brings its files along, edits included).
+enum class Files { Put, Keep };
+
+// A 64-bit Windows 8 notebook in English with the product installed.
+Profile DefaultProfile();
+
+// key = value lines, one a line; FromText throws std::runtime_error naming the bad line.
+std::string ToText(const Profile& profile);
+Profile FromText(const std::string& text);
+
+}  // namespace notebook
