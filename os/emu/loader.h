@@ -41,6 +41,10 @@ void RegisterSystemModule(std::u16string fileName, std::map<std::string, void*> 
 void RemoveSystemModule(const std::u16string& fileName);
 void RemoveExport(const std::u16string& fileName, const std::string& exportName);
 
+// The folder searched first for a name without a folder (the application's
+// own folder); "C:\Windows\System32" by default, as for the host.
+void SetApplicationDirectory(std::u16string directory);
+
 // Observation.
 int RefCount(const std::u16string& path);  // by full path, or by file name when unique; 0 when not loaded
 bool IsLoaded(const std::u16string& path);
