@@ -6,7 +6,7 @@
 #include "driver/CDriverModule.h"
 #include "driver/CIoQueueCallback.h"
 #include "driver/DriverGuids.h"
-#include "driver/DriverTrace.h"
+#include "platform/Trace.h"
 #include "driver/ExceptionBarrier.h"
 
 namespace {

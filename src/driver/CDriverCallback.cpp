@@ -1,7 +1,7 @@
 #include "driver/CDriverCallback.h"
 
 #include "driver/CDeviceCallback.h"
-#include "driver/DriverTrace.h"
+#include "platform/Trace.h"
 #include "driver/ExceptionBarrier.h"
 
 HRESULT CDriverCallback::CreateInstance(REFIID riid, void** ppv) { return AtlCreateObject<CDriverCallback>(riid, ppv); }

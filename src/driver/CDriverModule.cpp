@@ -3,7 +3,7 @@
 #include "control/RegistrySettings.h"
 #include "driver/CDriverCallback.h"
 #include "driver/DriverGuids.h"
-#include "driver/DriverTrace.h"
+#include "platform/Trace.h"
 #include "platform/LanguageResources.h"
 
 CDriverModule g_DriverModule;

@@ -5,7 +5,7 @@
 
 #include "driver/CDeviceCallback.h"
 #include "driver/CDriverModule.h"
-#include "driver/DriverTrace.h"
+#include "platform/Trace.h"
 #include "driver/ExceptionBarrier.h"
 #include "driver/IoControlCodes.h"
 

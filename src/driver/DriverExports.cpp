@@ -2,7 +2,7 @@
 // calls DllMain, the framework reads the version and asks DllGetClassObject
 // for the driver class.
 #include "driver/CDriverModule.h"
-#include "driver/DriverTrace.h"
+#include "platform/Trace.h"
 #include "driver/ExceptionBarrier.h"
 #include "wudf.h"
 

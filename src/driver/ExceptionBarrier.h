@@ -6,7 +6,7 @@
 #include <new>
 
 #include "afx.h"
-#include "driver/DriverTrace.h"
+#include "platform/Trace.h"
 
 template <class Work>
 HRESULT CallWithoutThrowing(const char16_t* where, Work&& work) noexcept {

@@ -8,6 +8,7 @@
 #include "background_fixture.h"
 #include "driver/DriverGuids.h"
 #include "driver/IoControlCodes.h"
+#include "platform/Trace.h"
 #include "emu/loader.h"
 #include "emu/registry.h"
 #include "emu/trace.h"

@@ -1,8 +1,7 @@
-#include "driver/DriverTrace.h"
+#include "platform/Trace.h"
 
 #include <atomic>
 
-#include "driver/DriverGuids.h"
 
 namespace {
 
