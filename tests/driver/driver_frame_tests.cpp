@@ -12,7 +12,7 @@
 #include "driver/CDeviceCallback.h"
 #include "driver/CDriverCallback.h"
 #include "driver/DriverGuids.h"
-#include "driver/DriverTrace.h"
+#include "platform/Trace.h"
 #include "driver/CDriverModule.h"
 #include "driver/ExceptionBarrier.h"
 #include "driver/RequestBuffers.h"
