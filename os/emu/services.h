@@ -28,6 +28,11 @@ struct ServiceSpec {
   // with no lock held; the answer is what ControlService reports. Without it
   // stop, pause and continue take effect at once and other controls succeed.
   std::function<DWORD(DWORD control)> onControl;
+  // Called, with no lock held, each time QueryServiceStatus or
+  // QueryServiceStatusEx reads the status: a service whose progress follows
+  // the platform clock reports it through SetStatus as of that moment, so
+  // that a poller in virtual time sees it without racing a thread.
+  std::function<void()> onQuery;
 };
 
 // Registering a name again replaces the service.

@@ -59,6 +59,16 @@ std::shared_ptr<Service> serviceFor(SC_HANDLE handle, ACCESS_MASK right) {
   return object.service;
 }
 
+// Lets the service bring its status up to date before a caller reads it.
+void refresh(Service& service) {
+  std::function<void()> onQuery;
+  {
+    std::lock_guard g(service.lock);
+    onQuery = service.spec.onQuery;
+  }
+  if (onQuery) onQuery();
+}
+
 SERVICE_STATUS statusOf(Service& service) {
   std::lock_guard g(service.lock);
   return service.spec.status;
@@ -171,6 +181,7 @@ BOOL QueryServiceStatus(SC_HANDLE hService, LPSERVICE_STATUS lpServiceStatus) {
   auto service = serviceFor(hService, SERVICE_QUERY_STATUS);
   if (!service) return FALSE;
   if (!lpServiceStatus) return fail(ERROR_INVALID_ADDRESS, FALSE);
+  refresh(*service);
   *lpServiceStatus = statusOf(*service);
   return TRUE;
 }
@@ -184,6 +195,7 @@ BOOL QueryServiceStatusEx(SC_HANDLE hService, SC_STATUS_TYPE InfoLevel, LPBYTE l
   *pcbBytesNeeded = sizeof(SERVICE_STATUS_PROCESS);
   if (cbBufSize < sizeof(SERVICE_STATUS_PROCESS)) return fail(ERROR_INSUFFICIENT_BUFFER, FALSE);
   if (!lpBuffer) return fail(ERROR_INVALID_ADDRESS, FALSE);
+  refresh(*service);
   SERVICE_STATUS_PROCESS record{};
   {
     std::lock_guard g(service->lock);
