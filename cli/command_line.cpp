@@ -79,6 +79,12 @@ Command ParseReg(const Words& args) {
   throw UsageError("usage: zoltctl reg import FILE | zoltctl reg export FILE [KEY]");
 }
 
+Command ParseNotebook(const Words& args) {
+  if (args.size() == 1 && args[0] == "show") return NotebookShow{};
+  if (args.size() == 3 && args[0] == "set") return NotebookSet{args[1], args[2]};
+  throw UsageError("usage: zoltctl notebook show | zoltctl notebook set KEY VALUE");
+}
+
 Command ParseNoArguments(const std::string& name, const Words& args, Command command) {
   if (!args.empty()) throw UsageError(name + " takes no arguments");
   return command;
@@ -93,6 +99,7 @@ struct CommandEntry {
 const CommandEntry kCommands[] = {
     {"ioctl", "ioctl CODE [INPUT-HEX] [--out N]   send one device-control request", ParseIoctl},
     {"reg", "reg import FILE | reg export FILE [KEY]   registry .reg files", ParseReg},
+    {"notebook", "notebook show | notebook set KEY VALUE   the simulated notebook's hardware state", ParseNotebook},
     {"shell", "shell   read commands from standard input, one a line",
      [](const Words& args) { return ParseNoArguments("shell", args, Shell{}); }},
     {"help", "help   show this text", [](const Words& args) { return ParseNoArguments("help", args, Help{}); }},

@@ -32,7 +32,12 @@ struct RegExport {
   std::filesystem::path file;
   std::string key;  // empty: the whole registry
 };
-using Command = std::variant<Help, Shell, Ioctl, RegImport, RegExport>;
+struct NotebookShow {};
+struct NotebookSet {
+  std::string key;
+  std::string value;
+};
+using Command = std::variant<Help, Shell, Ioctl, RegImport, RegExport, NotebookShow, NotebookSet>;
 
 struct Invocation {
   std::optional<std::filesystem::path> state;  // --state DIR

@@ -13,6 +13,7 @@
 #include "emu/umdf_host.h"
 #include "machine_faces.h"
 #include "notebook/notebook.h"
+#include "notebook/state_keys.h"
 
 namespace {
 
@@ -122,6 +123,18 @@ class Session {
     return 0;
   }
 
+  int Do(const zoltctl::NotebookShow&) {
+    for (const notebook::StateKey& key : notebook::StateKeys()) {
+      std::cout << key.key << " = " << key.get() << "    # " << key.help << "\n";
+    }
+    return 0;
+  }
+  int Do(const zoltctl::NotebookSet& set) {
+    std::string error;
+    if (!notebook::SetStateKey(set.key, set.value, error)) throw zoltctl::UsageError("notebook set: " + error);
+    return 0;
+  }
+
   emu::umdf::Host host_;
   std::unique_ptr<emu::umdf::Client> client_;
 };
@@ -162,7 +175,10 @@ int main(int argc, char** argv) {
       Session session;
       status = session.Run(invocation.command);
     }
-    if (invocation.state) emu::SaveMachine(*invocation.state);
+    // A refused command changes nothing of the saved machine; a shell keeps
+    // what its good lines did.
+    const bool refused = status == kUsage && !std::holds_alternative<zoltctl::Shell>(invocation.command);
+    if (invocation.state && !refused) emu::SaveMachine(*invocation.state);
   } catch (const std::exception& e) {
     std::cerr << "zoltctl: " << e.what() << "\n";
     return kFailed;

@@ -7,15 +7,21 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "emu/machine.h"
 #include "emu/sysinfo.h"
+#include "key_value_text.h"
+#include "state_keys.h"
 #include "windows.h"
 
 namespace notebook {
 namespace {
 
 constexpr char kStateFile[] = "notebook.txt";
+// Separates the profile from the components' state in the saved file.
+constexpr char kStateSection[] = "[state]";
 
 std::mutex g_lock;
 std::optional<Profile> g_installed;
@@ -53,24 +59,49 @@ void Attach(const Profile& p, Files files) {
   emu::sysinfo::SetVersion(version);
   InstallLanguageLibrary(p, files);
   InstallBackgroundLibrary(p, files);
+  InstallKernelDriver(p.kernelDriver);
+  InstallLcdDriver(p.lcdDriver);
+  InstallDbcService(p.dbcService);
+  InstallBackgroundWindow(p.backgroundWindow);
   std::lock_guard<std::mutex> guard(g_lock);
   g_installed = p;
+}
+
+void ApplyStateLine(const std::string& line) {
+  const auto entry = ParseKeyValueLine(line);
+  if (!entry) return;
+  std::string error;
+  if (!SetStateKey(entry->first, entry->second, error)) {
+    throw std::runtime_error("notebook state: " + error + " in line: " + line);
+  }
 }
 
 void SaveState(const std::filesystem::path& dir) {
   std::lock_guard<std::mutex> guard(g_lock);
   if (!g_installed) return;
   std::ofstream out(dir / kStateFile, std::ios::trunc);
-  out << ToText(*g_installed);
+  out << ToText(*g_installed) << "\n" << kStateSection << "\n";
+  for (const StateKey& key : StateKeys()) out << key.key << " = " << key.get() << "\n";
   if (!out) throw std::runtime_error("notebook: cannot write " + (dir / kStateFile).string());
 }
 
 void LoadState(const std::filesystem::path& dir) {
   std::ifstream in(dir / kStateFile);
   if (!in) return;
-  std::ostringstream text;
-  text << in.rdbuf();
-  Attach(FromText(text.str()), Files::Keep);
+  std::ostringstream profile;
+  std::vector<std::string> state;
+  bool inState = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line == kStateSection) {
+      inState = true;
+    } else if (inState) {
+      state.push_back(line);
+    } else {
+      profile << line << "\n";
+    }
+  }
+  Attach(FromText(profile.str()), Files::Keep);
+  for (const std::string& line : state) ApplyStateLine(line);
 }
 
 void ResetState() {
@@ -88,6 +119,7 @@ void ResetState() {
 
 void Install(const Profile& profile) {
   WriteProductKeys(profile);
+  InstallPowerService(profile.powerService);
   Attach(profile, Files::Put);
 }
 

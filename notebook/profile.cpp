@@ -3,17 +3,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "key_value_text.h"
 #include "win_string.h"
 
 namespace notebook {
 namespace {
-
-std::string Trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r");
-  return s.substr(first, last - first + 1);
-}
 
 DWORD ParseNumber(const std::string& text, const std::string& line) {
   try {
@@ -45,7 +39,7 @@ std::vector<std::u16string> SplitFolders(const std::string& text) {
   std::istringstream in(text);
   std::string item;
   while (std::getline(in, item, ',')) {
-    item = Trim(item);
+    item = TrimBlanks(item);
     if (!item.empty()) folders.push_back(FromUtf8(item));
   }
   return folders;
@@ -79,12 +73,9 @@ Profile FromText(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
-    const std::string trimmed = Trim(line);
-    if (trimmed.empty() || trimmed[0] == '#') continue;
-    const auto eq = trimmed.find('=');
-    if (eq == std::string::npos) throw std::runtime_error("notebook state: expected key = value in line: " + line);
-    const std::string key = Trim(trimmed.substr(0, eq));
-    const std::string value = Trim(trimmed.substr(eq + 1));
+    const auto entry = ParseKeyValueLine(line);
+    if (!entry) continue;
+    const auto& [key, value] = *entry;
     if (key == "profile") {
       p.name = value;
     } else if (key == "os_version") {

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "background_window.h"
+#include "dbc_service.h"
+#include "kernel_driver.h"
+#include "lcd_driver.h"
+#include "power_service.h"
 #include "win_types.h"
 
 namespace notebook {
@@ -21,6 +26,14 @@ struct Profile {
   DWORD firstInstId = 0x2E5A17C3;
   // The folders of the install directory that hold a copy of the language library.
   std::vector<std::u16string> languageFolders = {u"US", u"GR", u"FR", u"JP", u"SC"};
+  // The maker's drivers, services and processes. Their settings are not part
+  // of the profile's text: a saved machine keeps them at their defaults and
+  // brings back their state through the notebook's state keys.
+  KernelDriverConfig kernelDriver;
+  LcdDriverConfig lcdDriver;
+  PowerServiceConfig powerService;
+  DbcServiceConfig dbcService;
+  BackgroundWindowConfig backgroundWindow;
 };
 
 // Whether setting up a component writes its files on the drive, or keeps the

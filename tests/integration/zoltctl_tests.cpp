@@ -147,3 +147,28 @@ TEST_F(Zoltctl, HelpListsTheCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Zoltctl, NotebookStateIsShownSetAndKeptInTheState) {
+  const std::string state = "--state " + (dir_ / "machine").string();
+  const Outcome shown = Zolt(state + " notebook show");
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("kernel.c4 = off"), std::string::npos) << shown.out;
+
+  ASSERT_EQ(Zolt(state + " notebook set kernel.c4 on").status, 0);
+  EXPECT_NE(Zolt(state + " notebook show").out.find("kernel.c4 = on"), std::string::npos);
+}
+
+TEST_F(Zoltctl, RefusedNotebookValueExitsTwoAndChangesNothing) {
+  const std::string state = "--state " + (dir_ / "machine").string();
+  ASSERT_EQ(Zolt(state + " notebook show").status, 0);
+  const auto before = Snapshot(dir_ / "machine");
+  const Outcome unknown = Zolt(state + " notebook set no.such.key 1");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("no.such.key"), std::string::npos) << unknown.err;
+  EXPECT_EQ(Zolt(state + " notebook set kernel.c4 sideways").status, 2);
+  EXPECT_EQ(Snapshot(dir_ / "machine"), before);
+}
+
+}  // namespace
