@@ -25,3 +25,4 @@ HRESULT SHGetFolderPathW(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPW
 // for a folder that exists, ERROR_FILE_EXISTS when a file has the name,
 // ERROR_BAD_PATHNAME for a relative path, or the error of the failing step.
 int SHCreateDirectory(HWND hwnd, LPCWSTR pszPath);
+BOOL PathFileExistsW(LPCWSTR pszPath);

@@ -9,6 +9,7 @@
 #include "win_security.h"
 #include "win_registry.h"
 #include "win_file.h"
+#include "win_filesec.h"
 #include "win_loader.h"
 #include "win_sysinfo.h"
 #include "win_trace.h"
