@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "emu/machine.h"
+#include "emu/power.h"
 #include "emu/sysinfo.h"
 #include "key_value_text.h"
 #include "state_keys.h"
@@ -59,6 +60,11 @@ void Attach(const Profile& p, Files files) {
   emu::sysinfo::SetVersion(version);
   InstallLanguageLibrary(p, files);
   InstallBackgroundLibrary(p, files);
+  InstallFirmwareLibrary(p.firmware, p.installDir, files);
+  InstallThermalLibrary(p.thermalLibrary, p.installDir, files);
+  InstallProcessorSpeedLibrary(p.processorSpeed, files);
+  InstallGpuLibrary(p.gpuLibrary, files);
+  InstallDisplay(p.display);
   InstallKernelDriver(p.kernelDriver);
   InstallLcdDriver(p.lcdDriver);
   InstallDbcService(p.dbcService);
@@ -119,7 +125,9 @@ void ResetState() {
 
 void Install(const Profile& profile) {
   WriteProductKeys(profile);
+  emu::power::InstallDefaultSchemes();
   InstallPowerService(profile.powerService);
+  InstallLidBeep(profile.lidBeep, profile.installDir);
   Attach(profile, Files::Put);
 }
 

@@ -6,9 +6,15 @@
 
 #include "background_window.h"
 #include "dbc_service.h"
+#include "display.h"
+#include "firmware_library.h"
+#include "gpu_library.h"
 #include "kernel_driver.h"
 #include "lcd_driver.h"
+#include "lid_beep.h"
 #include "power_service.h"
+#include "processor_speed_library.h"
+#include "thermal_library.h"
 #include "win_types.h"
 
 namespace notebook {
@@ -29,16 +35,18 @@ struct Profile {
   // The maker's drivers, services and processes. Their settings are not part
   // of the profile's text: a saved machine keeps them at their defaults and
   // brings back their state through the notebook's state keys.
+  FirmwareConfig firmware;
+  LidBeepConfig lidBeep;
   KernelDriverConfig kernelDriver;
   LcdDriverConfig lcdDriver;
   PowerServiceConfig powerService;
   DbcServiceConfig dbcService;
   BackgroundWindowConfig backgroundWindow;
+  ThermalLibraryConfig thermalLibrary;
+  ProcessorSpeedConfig processorSpeed;
+  GpuLibraryConfig gpuLibrary;
+  DisplayConfig display;
 };
-
-// Whether setting up a component writes its files on the drive, or keeps the
-// drive as it is (a loaded machine brings its files along, edits included).
-enum class Files { Put, Keep };
 
 // A 64-bit Windows 8 notebook in English with the product installed.
 Profile DefaultProfile();

@@ -1,0 +1,5 @@
+#include "settings/CDisplayAccessorFactory.h"
+
+#include "settings/CSingleModeAccessor.h"
+
+CDisplayAccessor* CDisplayAccessorFactory::CreateAccessor() { return new CSingleModeAccessor(); }
