@@ -12,6 +12,7 @@
 
 #include "emu/machine.h"
 #include "emu/power.h"
+#include "emu/powrprof.h"
 #include "emu/sysinfo.h"
 #include "key_value_text.h"
 #include "state_keys.h"
@@ -126,6 +127,7 @@ void ResetState() {
 void Install(const Profile& profile) {
   WriteProductKeys(profile);
   emu::power::InstallDefaultSchemes();
+  emu::powrprof::InstallSettingCatalog();
   InstallPowerService(profile.powerService);
   InstallLidBeep(profile.lidBeep, profile.installDir);
   Attach(profile, Files::Put);

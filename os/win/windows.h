@@ -19,3 +19,4 @@
 #include "win_evntprov.h"
 #include "win_user.h"
 #include "win_shell.h"
+#include "win_powrprof.h"
