@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "scheme_commands.h"
+
 namespace zoltctl {
 namespace {
 
@@ -40,14 +42,14 @@ std::vector<BYTE> ParseHexBytes(const std::string& text) {
   return bytes;
 }
 
-size_t ParseSize(const std::string& text) {
-  constexpr size_t kMaxOutput = 1u << 20;
-  size_t value = 0;
-  if (text.empty()) throw UsageError("ioctl: --out needs a number of bytes");
+// A decimal number of at most max; what names the argument in the message.
+unsigned long long ParseDecimal(const std::string& text, const std::string& what, unsigned long long max) {
+  if (text.empty()) throw UsageError(what + " needs a decimal number");
+  unsigned long long value = 0;
   for (char c : text) {
-    if (c < '0' || c > '9') throw UsageError("ioctl: --out needs a decimal number of bytes: " + text);
-    value = value * 10 + static_cast<size_t>(c - '0');
-    if (value > kMaxOutput) throw UsageError("ioctl: --out is at most 1048576 bytes: " + text);
+    if (c < '0' || c > '9') throw UsageError(what + " needs a decimal number: " + text);
+    value = value * 10 + static_cast<unsigned long long>(c - '0');
+    if (value > max) throw UsageError(what + " is at most " + std::to_string(max) + ": " + text);
   }
   return value;
 }
@@ -58,7 +60,7 @@ Command ParseIoctl(const Words& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--out") {
       if (i + 1 >= args.size()) throw UsageError("ioctl: --out needs a number of bytes");
-      io.outputSize = ParseSize(args[++i]);
+      io.outputSize = static_cast<size_t>(ParseDecimal(args[++i], "ioctl: --out", 1u << 20));
     } else if (args[i].size() > 1 && args[i][0] == '-') {
       throw UsageError("ioctl: unknown option " + args[i]);
     } else {
@@ -85,6 +87,32 @@ Command ParseNotebook(const Words& args) {
   throw UsageError("usage: zoltctl notebook show | zoltctl notebook set KEY VALUE");
 }
 
+std::optional<GUID> ParseSchemeName(const std::string& text) {
+  if (text == "active") return std::nullopt;
+  const auto guid = ParseGuidText(text);
+  if (!guid) throw UsageError("scheme: not a GUID nor 'active': " + text);
+  return guid;
+}
+
+Command ParseScheme(const Words& args) {
+  if (args.size() == 1 && args[0] == "list") return SchemeList{};
+  if ((args.size() == 1 || args.size() == 2) && args[0] == "show") {
+    return SchemeShow{args.size() == 2 ? ParseSchemeName(args[1]) : std::nullopt};
+  }
+  if (args.size() == 5 && args[0] == "set") {
+    SchemeSet set;
+    set.scheme = ParseSchemeName(args[1]);
+    const auto setting = ParseGuidText(args[2]);
+    if (!setting) throw UsageError("scheme set: SETTING must be a GUID: " + args[2]);
+    set.setting = *setting;
+    if (args[3] != "ac" && args[3] != "dc") throw UsageError("scheme set: say ac or dc, not " + args[3]);
+    set.ac = args[3] == "ac";
+    set.value = static_cast<DWORD>(ParseDecimal(args[4], "scheme set: VALUE", 0xFFFFFFFFu));
+    return set;
+  }
+  throw UsageError("usage: zoltctl scheme list | scheme show [SCHEME] | scheme set SCHEME SETTING ac|dc VALUE");
+}
+
 Command ParseNoArguments(const std::string& name, const Words& args, Command command) {
   if (!args.empty()) throw UsageError(name + " takes no arguments");
   return command;
@@ -100,6 +128,8 @@ const CommandEntry kCommands[] = {
     {"ioctl", "ioctl CODE [INPUT-HEX] [--out N]   send one device-control request", ParseIoctl},
     {"reg", "reg import FILE | reg export FILE [KEY]   registry .reg files", ParseReg},
     {"notebook", "notebook show | notebook set KEY VALUE   the simulated notebook's hardware state", ParseNotebook},
+    {"scheme", "scheme list | scheme show [SCHEME] | scheme set SCHEME SETTING ac|dc VALUE   the power schemes (SCHEME: a GUID or active)",
+     ParseScheme},
     {"shell", "shell   read commands from standard input, one a line",
      [](const Words& args) { return ParseNoArguments("shell", args, Shell{}); }},
     {"help", "help   show this text", [](const Words& args) { return ParseNoArguments("help", args, Help{}); }},

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "win_guid.h"
 #include "win_types.h"
 
 namespace zoltctl {
@@ -37,7 +38,18 @@ struct NotebookSet {
   std::string key;
   std::string value;
 };
-using Command = std::variant<Help, Shell, Ioctl, RegImport, RegExport, NotebookShow, NotebookSet>;
+struct SchemeList {};
+struct SchemeShow {
+  std::optional<GUID> scheme;  // none: the active scheme
+};
+struct SchemeSet {
+  std::optional<GUID> scheme;  // none: the active scheme
+  GUID setting{};
+  bool ac = true;
+  DWORD value = 0;
+};
+using Command =
+    std::variant<Help, Shell, Ioctl, RegImport, RegExport, NotebookShow, NotebookSet, SchemeList, SchemeShow, SchemeSet>;
 
 struct Invocation {
   std::optional<std::filesystem::path> state;  // --state DIR

@@ -12,6 +12,7 @@
 #include "emu/machine.h"
 #include "emu/umdf_host.h"
 #include "machine_faces.h"
+#include "scheme_commands.h"
 #include "notebook/notebook.h"
 #include "notebook/state_keys.h"
 
@@ -132,6 +133,19 @@ class Session {
   int Do(const zoltctl::NotebookSet& set) {
     std::string error;
     if (!notebook::SetStateKey(set.key, set.value, error)) throw zoltctl::UsageError("notebook set: " + error);
+    return 0;
+  }
+
+  int Do(const zoltctl::SchemeList&) {
+    zoltctl::ListSchemes(std::cout);
+    return 0;
+  }
+  int Do(const zoltctl::SchemeShow& show) {
+    zoltctl::ShowScheme(std::cout, show.scheme);
+    return 0;
+  }
+  int Do(const zoltctl::SchemeSet& set) {
+    zoltctl::SetSchemeValue(set.scheme, set.setting, set.ac, set.value);
     return 0;
   }
 

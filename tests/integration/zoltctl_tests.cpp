@@ -172,3 +172,32 @@ TEST_F(Zoltctl, RefusedNotebookValueExitsTwoAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Zoltctl, SchemesAreListedShownAndChangedInTheState) {
+  const std::string state = "--state " + (dir_ / "machine").string();
+  const Outcome listed = Zolt(state + " scheme list");
+  ASSERT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.out.find("{381B4222-F694-41F0-9685-FF5BB260DF2E}  Balanced  (active)"), std::string::npos)
+      << listed.out;
+
+  // The hard disk's time-out of the balanced scheme, on battery.
+  const std::string disk = "6738E2C4-E8A5-4A42-B16A-E040E769756E";
+  ASSERT_EQ(Zolt(state + " scheme set active " + disk + " dc 300").status, 0);
+  const Outcome shown = Zolt(state + " scheme show 381b4222-f694-41f0-9685-ff5bb260df2e");
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  const auto setting = shown.out.find("{" + disk + "}");
+  ASSERT_NE(setting, std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("DC: 300 Seconds", setting), std::string::npos) << shown.out;
+}
+
+TEST_F(Zoltctl, RefusedSchemeArgumentsExitTwo) {
+  for (const char* args : {"scheme", "scheme show nonsense", "scheme set active 1234 ac 1",
+                           "scheme set active 6738E2C4-E8A5-4A42-B16A-E040E769756E up 1",
+                           "scheme set active 6738E2C4-E8A5-4A42-B16A-E040E769756E ac -1"}) {
+    EXPECT_EQ(Zolt(args).status, 2) << args;
+  }
+}
+
+}  // namespace
