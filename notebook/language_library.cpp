@@ -10,9 +10,30 @@
 namespace notebook {
 namespace {
 
-// The battery texts, with the placeholders of the arguments the driver passes.
-const std::map<UINT, std::u16string>& BatteryTexts() {
+// The texts the driver shows: the names of power-setting choices and the
+// battery texts, with the placeholders of the arguments the driver passes.
+const std::map<UINT, std::u16string>& DriverTexts() {
   static const std::map<UINT, std::u16string> texts = {
+      {321, u"Brightness step"},
+      {341, u"Maximum performance"},
+      {342, u"Balanced performance"},
+      {343, u"Battery optimized"},
+      {344, u"Maximum battery life"},
+      {400, u"Never"},
+      {754, u"minutes"},
+      {755, u"minute"},
+      {810, u"Power-saving graphics"},
+      {811, u"High-performance graphics"},
+      {815, u"Switch off the discrete graphics at once"},
+      {816, u"After 1 minute"},
+      {817, u"After 2 minutes"},
+      {818, u"After 3 minutes"},
+      {819, u"After 5 minutes"},
+      {820, u"After 10 minutes"},
+      {821, u"After 15 minutes"},
+      {822, u"After 20 minutes"},
+      {823, u"After 30 minutes"},
+      {824, u"Never switch off the discrete graphics"},
       {442, u"The battery monitor is running."},
       {443, u"The battery monitor is running for battery %d."},
       {491, u"Battery 1"},
@@ -62,7 +83,7 @@ std::u16string LanguageLibraryPath(const Profile& profile, std::u16string_view f
 }
 
 std::u16string LanguageText(std::u16string_view folder, UINT id) {
-  const auto& texts = BatteryTexts();
+  const auto& texts = DriverTexts();
   const auto it = texts.find(id);
   return it == texts.end() ? std::u16string() : Prefix(folder) + it->second;
 }
@@ -71,7 +92,7 @@ void InstallLanguageLibrary(const Profile& profile, Files files) {
   for (const auto& folder : profile.languageFolders) {
     emu::loader::Component component;
     component.match = LanguageLibraryPath(profile, folder);
-    for (const auto& [id, text] : BatteryTexts()) component.strings[id] = Prefix(folder) + text;
+    for (const auto& [id, text] : DriverTexts()) component.strings[id] = Prefix(folder) + text;
     if (files == Files::Put && !PutFile(component.match, "language resources " + ToUtf8(folder) + "\n")) {
       throw std::runtime_error("notebook: cannot write " + ToUtf8(component.match));
     }

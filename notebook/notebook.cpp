@@ -65,6 +65,7 @@ void Attach(const Profile& p, Files files) {
   InstallThermalLibrary(p.thermalLibrary, p.installDir, files);
   InstallProcessorSpeedLibrary(p.processorSpeed, files);
   InstallGpuLibrary(p.gpuLibrary, files);
+  InstallShockSensor(p.shockSensor, files);
   InstallDisplay(p.display);
   InstallKernelDriver(p.kernelDriver);
   InstallLcdDriver(p.lcdDriver);

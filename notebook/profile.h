@@ -14,6 +14,7 @@
 #include "lid_beep.h"
 #include "power_service.h"
 #include "processor_speed_library.h"
+#include "shock_sensor.h"
 #include "thermal_library.h"
 #include "win_types.h"
 
@@ -45,6 +46,7 @@ struct Profile {
   ThermalLibraryConfig thermalLibrary;
   ProcessorSpeedConfig processorSpeed;
   GpuLibraryConfig gpuLibrary;
+  ShockSensorConfig shockSensor;
   DisplayConfig display;
 };
 

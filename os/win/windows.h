@@ -18,5 +18,7 @@
 #include "win_service.h"
 #include "win_evntprov.h"
 #include "win_user.h"
+#include "win_console.h"
 #include "win_shell.h"
 #include "win_powrprof.h"
+#include "win_powerpolicy.h"

@@ -1,0 +1,6 @@
+#include "settings/CInvalidIndexItem.h"
+
+CInvalidIndexItem* CInvalidIndexItem::Shared() {
+  static CInvalidIndexItem item;
+  return &item;
+}

@@ -1,0 +1,6 @@
+#include "settings/CInvalidValueItem.h"
+
+CInvalidValueItem* CInvalidValueItem::Shared() {
+  static CInvalidValueItem item;
+  return &item;
+}

@@ -1,0 +1,9 @@
+// Makes the hybrid-graphics model that fits the machine.
+#pragma once
+#include <memory>
+
+#include "settings/CHybridGraphics.h"
+
+// The NVIDIA model when it finds the feature, else the no-action model; null
+// when memory runs out.
+std::unique_ptr<CHybridGraphics> CreateHybridGraphics();
