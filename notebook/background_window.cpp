@@ -70,13 +70,13 @@ void RegisterWordKey(const Word& word) {
 void InstallBackgroundWindow(const BackgroundWindowConfig& config) {
   if (HWND old = BackgroundWindow()) emu::user::RemoveWindow(old);
   if (!config.present) return;
-  emu::user::WindowSpec spec;
-  spec.className = kBackgroundWindowName;
-  spec.title = kBackgroundWindowName;
-  spec.extraBytes = kExtraBytes;
+  emu::user::WindowSpec definition;
+  definition.className = kBackgroundWindowName;
+  definition.title = kBackgroundWindowName;
+  definition.extraBytes = kExtraBytes;
   // The background process keeps its window hidden.
-  spec.visible = false;
-  HWND window = emu::user::RegisterWindow(std::move(spec));
+  definition.visible = false;
+  HWND window = emu::user::RegisterWindow(std::move(definition));
   emu::user::SetExtraDword(window, 0, config.chargeStopWord);
   emu::user::SetExtraDword(window, 16, config.summaryWord);
   emu::user::SetExtraDword(window, 40, config.monitorStateWord);

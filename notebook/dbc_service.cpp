@@ -182,15 +182,15 @@ void InstallDbcService(const DbcServiceConfig& config) {
 
   auto dbc = std::make_shared<Dbc>();
   dbc->config = config;
-  emu::services::ServiceSpec spec;
-  spec.name = kDbcServiceName;
-  spec.displayName = kDbcServiceName;
-  spec.processId = kServiceProcessId;
-  spec.granted = config.granted;
-  spec.onStart = [dbc](const std::vector<std::u16string>&) { return OnStart(*dbc); };
-  spec.onControl = [dbc](DWORD control) { return OnControl(*dbc, control); };
-  spec.onQuery = [dbc] { Refresh(*dbc); };
-  emu::services::RegisterService(std::move(spec));
+  emu::services::ServiceSpec definition;
+  definition.name = kDbcServiceName;
+  definition.displayName = kDbcServiceName;
+  definition.processId = kServiceProcessId;
+  definition.granted = config.granted;
+  definition.onStart = [dbc](const std::vector<std::u16string>&) { return OnStart(*dbc); };
+  definition.onControl = [dbc](DWORD control) { return OnControl(*dbc, control); };
+  definition.onQuery = [dbc] { Refresh(*dbc); };
+  emu::services::RegisterService(std::move(definition));
   dbc->watchCookie = emu::evntprov::Watch(kDbcTriggerProvider, [dbc](const emu::evntprov::WrittenEvent&) {
     OnTrigger(*dbc);
   });

@@ -36,7 +36,7 @@ struct ServiceSpec {
 };
 
 // Registering a name again replaces the service.
-void RegisterService(ServiceSpec spec);
+void RegisterService(ServiceSpec definition);
 void RemoveService(std::u16string_view name);
 
 // What the service reports (its SetServiceStatus); the type is kept.

@@ -23,7 +23,7 @@ struct WindowSpec {
   WindowProc proc;
 };
 
-HWND RegisterWindow(WindowSpec spec);
+HWND RegisterWindow(WindowSpec definition);
 void RemoveWindow(HWND window);
 // False when the window is missing or the bytes run past its extra bytes.
 bool SetExtraBytes(HWND window, size_t offset, std::span<const BYTE> bytes);

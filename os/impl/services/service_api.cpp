@@ -64,14 +64,14 @@ void refresh(Service& service) {
   std::function<void()> onQuery;
   {
     std::lock_guard g(service.lock);
-    onQuery = service.spec.onQuery;
+    onQuery = service.definition.onQuery;
   }
   if (onQuery) onQuery();
 }
 
 SERVICE_STATUS statusOf(Service& service) {
   std::lock_guard g(service.lock);
-  return service.spec.status;
+  return service.definition.status;
 }
 
 // The right a control needs, or 0 when ControlService may not send it; the
@@ -118,7 +118,7 @@ DWORD acceptBitFor(DWORD control) {
 // What a service without its own control handler does.
 DWORD defaultControl(Service& service, DWORD control) {
   std::lock_guard g(service.lock);
-  DWORD& state = service.spec.status.dwCurrentState;
+  DWORD& state = service.definition.status.dwCurrentState;
   if (control == SERVICE_CONTROL_STOP) state = SERVICE_STOPPED;
   if (control == SERVICE_CONTROL_PAUSE) state = SERVICE_PAUSED;
   if (control == SERVICE_CONTROL_CONTINUE) state = SERVICE_RUNNING;
@@ -130,14 +130,14 @@ DWORD deliver(Service& service, DWORD control) {
   std::function<DWORD(DWORD)> onControl;
   {
     std::lock_guard g(service.lock);
-    const SERVICE_STATUS& s = service.spec.status;
+    const SERVICE_STATUS& s = service.definition.status;
     if (s.dwCurrentState == SERVICE_STOPPED) return ERROR_SERVICE_NOT_ACTIVE;
     if (s.dwCurrentState == SERVICE_START_PENDING || s.dwCurrentState == SERVICE_STOP_PENDING)
       return ERROR_SERVICE_CANNOT_ACCEPT_CTRL;
     DWORD bit = acceptBitFor(control);
     if (bit && !(s.dwControlsAccepted & bit)) return ERROR_INVALID_SERVICE_CONTROL;
     service.controls.push_back(control);
-    onControl = service.spec.onControl;
+    onControl = service.definition.onControl;
   }
   return onControl ? onControl(control) : defaultControl(service, control);
 }
@@ -165,7 +165,7 @@ SC_HANDLE OpenServiceW(SC_HANDLE hSCManager, LPCWSTR lpServiceName, DWORD dwDesi
   ACCESS_MASK granted;
   {
     std::lock_guard g(service->lock);
-    granted = service->spec.granted;
+    granted = service->definition.granted;
   }
   ACCESS_MASK rights = 0;
   if (!mapAccess(dwDesiredAccess, granted, kServiceMapping, &rights)) return fail(ERROR_ACCESS_DENIED, SC_HANDLE());
@@ -199,9 +199,9 @@ BOOL QueryServiceStatusEx(SC_HANDLE hService, SC_STATUS_TYPE InfoLevel, LPBYTE l
   SERVICE_STATUS_PROCESS record{};
   {
     std::lock_guard g(service->lock);
-    std::memcpy(&record, &service->spec.status, sizeof(SERVICE_STATUS));
+    std::memcpy(&record, &service->definition.status, sizeof(SERVICE_STATUS));
     // A stopped service has no process.
-    record.dwProcessId = record.dwCurrentState == SERVICE_STOPPED ? 0 : service->spec.processId;
+    record.dwProcessId = record.dwCurrentState == SERVICE_STOPPED ? 0 : service->definition.processId;
   }
   std::memcpy(lpBuffer, &record, sizeof(record));
   return TRUE;

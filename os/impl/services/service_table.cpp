@@ -86,10 +86,10 @@ DWORD StartStopped(Service& service, const std::vector<std::u16string>& args) {
   std::function<DWORD(const std::vector<std::u16string>&)> onStart;
   {
     std::lock_guard g(service.lock);
-    if (service.spec.startType == SERVICE_DISABLED) return ERROR_SERVICE_DISABLED;
-    SERVICE_STATUS& s = service.spec.status;
+    if (service.definition.startType == SERVICE_DISABLED) return ERROR_SERVICE_DISABLED;
+    SERVICE_STATUS& s = service.definition.status;
     if (s.dwCurrentState != SERVICE_STOPPED) return ERROR_SERVICE_ALREADY_RUNNING;
-    onStart = service.spec.onStart;
+    onStart = service.definition.onStart;
     s.dwCurrentState = onStart ? SERVICE_START_PENDING : SERVICE_RUNNING;
     s.dwCheckPoint = 0;
     s.dwWaitHint = 0;
@@ -99,20 +99,20 @@ DWORD StartStopped(Service& service, const std::vector<std::u16string>& args) {
   DWORD error = onStart(args);
   if (error != ERROR_SUCCESS) {
     std::lock_guard g(service.lock);
-    service.spec.status.dwCurrentState = SERVICE_STOPPED;
-    service.spec.status.dwCheckPoint = 0;
-    service.spec.status.dwWin32ExitCode = error;
+    service.definition.status.dwCurrentState = SERVICE_STOPPED;
+    service.definition.status.dwCheckPoint = 0;
+    service.definition.status.dwWin32ExitCode = error;
   }
   return error;
 }
 
-void RegisterService(ServiceSpec spec) {
+void RegisterService(ServiceSpec definition) {
   auto service = std::make_shared<Service>();
-  spec.status.dwServiceType = spec.type;
-  service->spec = std::move(spec);
+  definition.status.dwServiceType = definition.type;
+  service->definition = std::move(definition);
   auto& t = table();
   std::lock_guard g(t.lock);
-  t.byName[ToUpper(service->spec.name)] = std::move(service);
+  t.byName[ToUpper(service->definition.name)] = std::move(service);
 }
 
 void RemoveService(std::u16string_view name) {
@@ -123,19 +123,19 @@ void RemoveService(std::u16string_view name) {
 
 void SetStatus(std::u16string_view name, DWORD state, DWORD checkPoint, DWORD waitHint) {
   withService(name, [&](Service& s) {
-    s.spec.status.dwCurrentState = state;
-    s.spec.status.dwCheckPoint = checkPoint;
-    s.spec.status.dwWaitHint = waitHint;
+    s.definition.status.dwCurrentState = state;
+    s.definition.status.dwCheckPoint = checkPoint;
+    s.definition.status.dwWaitHint = waitHint;
   });
 }
 
 void SetControlsAccepted(std::u16string_view name, DWORD controlsAccepted) {
-  withService(name, [&](Service& s) { s.spec.status.dwControlsAccepted = controlsAccepted; });
+  withService(name, [&](Service& s) { s.definition.status.dwControlsAccepted = controlsAccepted; });
 }
 
 SERVICE_STATUS Status(std::u16string_view name) {
   SERVICE_STATUS status{};
-  withService(name, [&](Service& s) { status = s.spec.status; });
+  withService(name, [&](Service& s) { status = s.definition.status; });
   return status;
 }
 

@@ -10,7 +10,7 @@ namespace emu::services {
 struct Service {
   // Guards the fields below; never held while the service's own callbacks run.
   std::mutex lock;
-  ServiceSpec spec;
+  ServiceSpec definition;
   std::vector<DWORD> controls;
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 using Kind = Arg::Kind;
 
-struct Spec {
+struct Conversion {
   bool left = false, plus = false, space = false, zero = false, alt = false;
   size_t width = 0;
   bool hasPrecision = false;
@@ -48,14 +48,14 @@ size_t Capped(std::uint64_t v) { return static_cast<size_t>(std::min<std::uint64
 
 void Pad(std::u16string& out, size_t n, WCHAR c) { out.append(std::min(n, kFormatMaxUnits), c); }
 
-void PutJustified(std::u16string& out, const Spec& s, std::u16string_view body) {
+void PutJustified(std::u16string& out, const Conversion& s, std::u16string_view body) {
   size_t pad = s.width > body.size() ? s.width - body.size() : 0;
   if (!s.left) Pad(out, pad, u' ');
   out.append(body);
   if (s.left) Pad(out, pad, u' ');
 }
 
-void PutInteger(std::u16string& out, const Spec& s, WCHAR conv, const Arg& a) {
+void PutInteger(std::u16string& out, const Conversion& s, WCHAR conv, const Arg& a) {
   bool negative = false;
   std::uint64_t magnitude;
   if (conv == u'd' || conv == u'i') {
@@ -87,7 +87,7 @@ void PutInteger(std::u16string& out, const Spec& s, WCHAR conv, const Arg& a) {
   PutJustified(out, s, prefix + digits);
 }
 
-bool PutChar(std::u16string& out, const Spec& s, const Arg& a) {
+bool PutChar(std::u16string& out, const Conversion& s, const Arg& a) {
   WCHAR unit;
   if (a.kind == Kind::Char) {
     unit = static_cast<WCHAR>(a.bits);
@@ -104,7 +104,7 @@ bool PutChar(std::u16string& out, const Spec& s, const Arg& a) {
   return true;
 }
 
-bool PutText(std::u16string& out, const Spec& s, const Arg& a) {
+bool PutText(std::u16string& out, const Conversion& s, const Arg& a) {
   if (a.kind != Kind::WideText && a.kind != Kind::NarrowText) return false;
   size_t limit = s.hasPrecision ? s.precision : SIZE_MAX;
   std::u16string text;
@@ -143,7 +143,7 @@ void SkipLengthPrefix(std::u16string_view f, size_t& i) {
     ++i;
 }
 
-void ReadFlags(std::u16string_view f, size_t& i, Spec& s) {
+void ReadFlags(std::u16string_view f, size_t& i, Conversion& s) {
   for (; i < f.size(); ++i) {
     switch (f[i]) {
       case u'-':
@@ -168,7 +168,7 @@ void ReadFlags(std::u16string_view f, size_t& i, Spec& s) {
 }
 
 // Reads what follows the '%' up to the conversion; false when a * found no int.
-bool ReadSpec(std::u16string_view f, size_t& i, ArgCursor& cursor, Spec& s) {
+bool ReadSpec(std::u16string_view f, size_t& i, ArgCursor& cursor, Conversion& s) {
   ReadFlags(f, i, s);
   bool ok = true;
   if (i < f.size() && f[i] == u'*') {
@@ -201,7 +201,7 @@ bool ReadSpec(std::u16string_view f, size_t& i, ArgCursor& cursor, Spec& s) {
 bool TakesArgument(WCHAR conv) { return std::u16string_view(u"diuxXcCsS").find(conv) != std::u16string_view::npos; }
 
 // False when the argument is not of a kind the conversion takes.
-bool PutConversion(std::u16string& out, const Spec& s, WCHAR conv, const Arg& a) {
+bool PutConversion(std::u16string& out, const Conversion& s, WCHAR conv, const Arg& a) {
   if (conv == u'c' || conv == u'C') return PutChar(out, s, a);
   if (conv == u's' || conv == u'S') return PutText(out, s, a);
   if (!IsInteger(a)) return false;
@@ -221,7 +221,7 @@ std::u16string Format(std::u16string_view f, const Arg* args, size_t count) {
       continue;
     }
     size_t start = i++;
-    Spec s;
+    Conversion s;
     bool ok = ReadSpec(f, i, cursor, s);
     if (i >= f.size()) {
       out.append(f.substr(start));

@@ -20,7 +20,7 @@ std::u16string_view textOrEmpty(LPCWSTR s) { return s ? std::u16string_view(s) :
 
 // The window's procedure, or false when the window is missing.
 bool procOf(HWND hWnd, emu::user::WindowProc* proc) {
-  return emu::user::WithWindow(hWnd, [&](Window& w) { *proc = w.spec.proc; });
+  return emu::user::WithWindow(hWnd, [&](Window& w) { *proc = w.definition.proc; });
 }
 
 // Where an 8-byte window word lies in the extra bytes; false past their end.
@@ -77,15 +77,15 @@ BOOL IsWindow(HWND hWnd) {
 
 BOOL IsWindowVisible(HWND hWnd) {
   bool visible = false;
-  emu::user::WithWindow(hWnd, [&](Window& w) { visible = w.spec.visible; });
+  emu::user::WithWindow(hWnd, [&](Window& w) { visible = w.definition.visible; });
   return visible ? TRUE : FALSE;
 }
 
 BOOL ShowWindow(HWND hWnd, int nCmdShow) {
   bool was = false;
   bool found = emu::user::WithWindow(hWnd, [&](Window& w) {
-    was = w.spec.visible;
-    w.spec.visible = nCmdShow != SW_HIDE;
+    was = w.definition.visible;
+    w.definition.visible = nCmdShow != SW_HIDE;
   });
   if (!found) return fail(ERROR_INVALID_WINDOW_HANDLE, FALSE);
   return was ? TRUE : FALSE;

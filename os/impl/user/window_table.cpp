@@ -54,7 +54,7 @@ HWND FindWindow(std::u16string_view className, bool anyClass, std::u16string_vie
   auto& t = table();
   std::lock_guard g(t.lock);
   for (auto& [value, w] : t.windows)
-    if ((anyClass || EqualsNoCase(w.spec.className, className)) && (anyTitle || EqualsNoCase(w.spec.title, title)))
+    if ((anyClass || EqualsNoCase(w.definition.className, className)) && (anyTitle || EqualsNoCase(w.definition.title, title)))
       return reinterpret_cast<HWND>(value);
   return nullptr;
 }
@@ -80,13 +80,13 @@ UINT RegisterMessage(std::u16string_view name) {
   return it->second;
 }
 
-HWND RegisterWindow(WindowSpec spec) {
+HWND RegisterWindow(WindowSpec definition) {
   auto& t = table();
   std::lock_guard g(t.lock);
   // Even values from 0x10010 up, as window handles look on Windows.
   UINT_PTR value = 0x10010 + 2 * t.next++;
-  Window w{std::move(spec), {}};
-  w.extra.assign(w.spec.extraBytes, 0);
+  Window w{std::move(definition), {}};
+  w.extra.assign(w.definition.extraBytes, 0);
   t.windows.emplace(value, std::move(w));
   return reinterpret_cast<HWND>(value);
 }

@@ -7,7 +7,7 @@
 namespace emu::user {
 
 struct Window {
-  WindowSpec spec;
+  WindowSpec definition;
   std::vector<BYTE> extra;
 };
 

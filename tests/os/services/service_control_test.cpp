@@ -18,13 +18,13 @@ class ServiceControl : public testing::Test {
   void SetUp() override { registerService(SERVICE_RUNNING); }
 
   void registerService(DWORD state, DWORD accepted = SERVICE_ACCEPT_STOP) {
-    emu::services::ServiceSpec spec;
-    spec.name = kName;
-    spec.displayName = u"Zolt DBC Service";
-    spec.status.dwCurrentState = state;
-    spec.status.dwControlsAccepted = accepted;
-    spec.processId = 4242;
-    emu::services::RegisterService(std::move(spec));
+    emu::services::ServiceSpec definition;
+    definition.name = kName;
+    definition.displayName = u"Zolt DBC Service";
+    definition.status.dwCurrentState = state;
+    definition.status.dwControlsAccepted = accepted;
+    definition.processId = 4242;
+    emu::services::RegisterService(std::move(definition));
   }
 
   // A service handle with the rights asked; the manager handle is closed again.
@@ -84,10 +84,10 @@ TEST_F(ServiceControl, StartNeedsTheStartRight) {
 }
 
 TEST_F(ServiceControl, OpensAreCheckedAgainstWhatIsGranted) {
-  emu::services::ServiceSpec spec;
-  spec.name = u"Locked";
-  spec.granted = SERVICE_QUERY_STATUS;
-  emu::services::RegisterService(spec);
+  emu::services::ServiceSpec definition;
+  definition.name = u"Locked";
+  definition.granted = SERVICE_QUERY_STATUS;
+  emu::services::RegisterService(definition);
   SC_HANDLE manager = OpenSCManagerW(nullptr, SERVICES_ACTIVE_DATABASEW, SC_MANAGER_CONNECT);
   EXPECT_EQ(OpenServiceW(manager, u"Locked", SERVICE_ALL_ACCESS), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
@@ -150,14 +150,14 @@ TEST_F(ServiceControl, ControlsDependOnStateAndWhatTheServiceAccepts) {
 }
 
 TEST_F(ServiceControl, ServiceHandlerAnswersAndLogKeepsOrder) {
-  emu::services::ServiceSpec spec;
-  spec.name = kName;
-  spec.status.dwCurrentState = SERVICE_RUNNING;
-  spec.onControl = [](DWORD control) {
+  emu::services::ServiceSpec definition;
+  definition.name = kName;
+  definition.status.dwCurrentState = SERVICE_RUNNING;
+  definition.onControl = [](DWORD control) {
     if (control == 150) emu::services::SetStatus(kName, SERVICE_PAUSED);
     return control == 136 ? static_cast<DWORD>(ERROR_INVALID_SERVICE_CONTROL) : static_cast<DWORD>(NO_ERROR);
   };
-  emu::services::RegisterService(spec);
+  emu::services::RegisterService(definition);
   SC_HANDLE h = open(SERVICE_USER_DEFINED_CONTROL);
   SERVICE_STATUS status{};
   EXPECT_TRUE(ControlService(h, 134, &status));
@@ -208,15 +208,15 @@ TEST_F(ServiceControl, StatusExReportsSizeProgressAndProcess) {
 
 TEST_F(ServiceControl, StartRunsTheServiceStartPath) {
   std::vector<DWORD> stateSeenByStart;
-  emu::services::ServiceSpec spec;
-  spec.name = kName;
-  spec.onStart = [&](const std::vector<std::u16string>& args) {
+  emu::services::ServiceSpec definition;
+  definition.name = kName;
+  definition.onStart = [&](const std::vector<std::u16string>& args) {
     stateSeenByStart.push_back(emu::services::Status(kName).dwCurrentState);
     if (!args.empty() && args[0] == u"fail") return static_cast<DWORD>(ERROR_SERVICE_REQUEST_TIMEOUT);
     emu::services::SetStatus(kName, SERVICE_RUNNING);
     return static_cast<DWORD>(NO_ERROR);
   };
-  emu::services::RegisterService(spec);
+  emu::services::RegisterService(definition);
   SC_HANDLE h = open(SERVICE_START | SERVICE_QUERY_STATUS);
 
   LPCWSTR failArgs[] = {u"fail"};
@@ -235,10 +235,10 @@ TEST_F(ServiceControl, StartRunsTheServiceStartPath) {
 }
 
 TEST_F(ServiceControl, DisabledServiceDoesNotStart) {
-  emu::services::ServiceSpec spec;
-  spec.name = kName;
-  spec.startType = SERVICE_DISABLED;
-  emu::services::RegisterService(spec);
+  emu::services::ServiceSpec definition;
+  definition.name = kName;
+  definition.startType = SERVICE_DISABLED;
+  emu::services::RegisterService(definition);
   EXPECT_EQ(emu::services::Start(kName), static_cast<DWORD>(ERROR_SERVICE_DISABLED));
   EXPECT_EQ(emu::services::Start(u"Missing"), static_cast<DWORD>(ERROR_SERVICE_DOES_NOT_EXIST));
 }
@@ -246,15 +246,15 @@ TEST_F(ServiceControl, DisabledServiceDoesNotStart) {
 TEST_F(ServiceControl, SlowControlHandlerBlocksOnlyItsCaller) {
   std::promise<void> entered, release;
   std::shared_future<void> released = release.get_future().share();
-  emu::services::ServiceSpec spec;
-  spec.name = kName;
-  spec.status.dwCurrentState = SERVICE_RUNNING;
-  spec.onControl = [&](DWORD) {
+  emu::services::ServiceSpec definition;
+  definition.name = kName;
+  definition.status.dwCurrentState = SERVICE_RUNNING;
+  definition.onControl = [&](DWORD) {
     entered.set_value();
     released.wait();
     return static_cast<DWORD>(NO_ERROR);
   };
-  emu::services::RegisterService(spec);
+  emu::services::RegisterService(definition);
   SC_HANDLE h = open(SERVICE_ALL_ACCESS);
   std::thread blocked([&] {
     SERVICE_STATUS status{};
