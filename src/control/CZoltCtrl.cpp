@@ -4,10 +4,10 @@
 
 #include "control/RegistryKeyReads.h"
 #include "control/RegistrySettings.h"
+#include "platform/ReadInstallPath.h"
 
 namespace {
 
-constexpr WCHAR kPathKey[] = u"SOFTWARE\\Tavrin\\ZOLTV\\Path";
 constexpr WCHAR kDataKey[] = u"SOFTWARE\\Tavrin\\ZOLTV\\Data";
 constexpr WCHAR kSetupKey[] = u"SOFTWARE\\Tavrin\\ZOLTV\\Setup";
 constexpr WCHAR kPolicyKey[] = u"SOFTWARE\\Policies\\Tavrin\\ZOLTE\\General";
@@ -54,11 +54,7 @@ void CZoltCtrl::Initialize() {}
 
 CString CZoltCtrl::GetInstallPath() const { return m_installPath; }
 
-void CZoltCtrl::ReadInstallPath() {
-  ScopedRegKey key;
-  if (RegOpenProductKey(HKEY_LOCAL_MACHINE, kPathKey, 0, KEY_READ, key.out()) != ERROR_SUCCESS) return;
-  QueryRegBoundedText(key.get(), nullptr, MAX_PATH * sizeof(WCHAR), m_installPath);
-}
+void CZoltCtrl::ReadInstallPath() { ::ReadInstallPath(m_installPath); }
 
 void CZoltCtrl::ReadSchemeLimits() {
   DWORD number = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "control/RegistryKeyReads.h"
 #include "control/RegistrySettings.h"
 #include "platform/GuidTextAndMarkers.h"
 
@@ -16,20 +17,6 @@ constexpr DWORD kNoIndex = 0xFFFFFFFF;
 constexpr DWORD kPathChars = 260;
 constexpr DWORD kKeyNameChars = 256;
 
-class OpenKey {
- public:
-  OpenKey() = default;
-  OpenKey(const OpenKey&) = delete;
-  OpenKey& operator=(const OpenKey&) = delete;
-  ~OpenKey() {
-    if (m_key != nullptr) RegCloseKey(m_key);
-  }
-  PHKEY out() { return &m_key; }
-  HKEY get() const { return m_key; }
-
- private:
-  HKEY m_key = nullptr;
-};
 
 CString SubkeyOf(LPCWSTR root, const CGuid& scheme) {
   CString path;
@@ -50,7 +37,7 @@ CRegistryOfVista::~CRegistryOfVista() = default;
 CString CRegistryOfVista::GetInstallPath() const { return ReadPathText(nullptr); }
 
 CString CRegistryOfVista::ReadPathText(LPCWSTR valueName) const {
-  OpenKey key;
+  ScopedRegKey key;
   if (RegOpenProductKey(HKEY_LOCAL_MACHINE, kPathKey, 0, KEY_READ, key.out()) != ERROR_SUCCESS) return CString();
   WCHAR text[kPathChars] = {};
   DWORD type = REG_NONE;
@@ -64,7 +51,7 @@ CString CRegistryOfVista::ReadPathText(LPCWSTR valueName) const {
 }
 
 void CRegistryOfVista::EnumSchemes(CGuidArray& schemes) const {
-  OpenKey root;
+  ScopedRegKey root;
   if (RegOpenProductKey(HKEY_LOCAL_MACHINE, kMirrorRoot, 0, KEY_ENUMERATE_SUB_KEYS, root.out()) != ERROR_SUCCESS)
     return;
   // The names are taken first, so that deleting a stale subkey cannot shift
@@ -92,7 +79,7 @@ void CRegistryOfVista::EnumSchemes(CGuidArray& schemes) const {
 }
 
 DWORD CRegistryOfVista::ReadSchemeID(const CGuid& scheme) const {
-  OpenKey key;
+  ScopedRegKey key;
   if (RegOpenProductKey(HKEY_LOCAL_MACHINE, SubkeyOf(kMirrorRoot, scheme), 0, KEY_READ, key.out()) != ERROR_SUCCESS)
     return kNoIndex;
   BYTE data[4] = {};
@@ -107,7 +94,7 @@ DWORD CRegistryOfVista::ReadSchemeID(const CGuid& scheme) const {
 
 BOOL CRegistryOfVista::WriteSchemeID(const CGuid& scheme, DWORD index) const {
   SECURITY_ATTRIBUTES security = {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  OpenKey key;
+  ScopedRegKey key;
   if (RegCreateProductKey(HKEY_LOCAL_MACHINE, SubkeyOf(kMirrorRoot, scheme), 0, nullptr, REG_OPTION_NON_VOLATILE,
                           KEY_ALL_ACCESS, &security, key.out(), nullptr) != ERROR_SUCCESS) {
     return FALSE;
@@ -122,7 +109,7 @@ BOOL CRegistryOfVista::IsOSScheme(const CGuid& scheme) const {
 }
 
 LONG CRegistryOfVista::OpenOSScheme(const CGuid& scheme) const {
-  OpenKey key;
+  ScopedRegKey key;
   return RegOpenKeyExW(HKEY_LOCAL_MACHINE, SubkeyOf(kOSSchemes, scheme), 0, KEY_READ, key.out());
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ReadInstallPath.h"
 
+#include "control/RegistryKeyReads.h"
 #include "control/RegistrySettings.h"
 
 namespace {
@@ -9,14 +10,8 @@ constexpr DWORD kMaxBytes = 520;
 
 void ReadInstallPath(CString& path) {
   path.Empty();
-  HKEY key = nullptr;
-  if (RegOpenProductKey(HKEY_LOCAL_MACHINE, kPathKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-  WCHAR text[kMaxBytes / sizeof(WCHAR)] = {};
-  DWORD size = sizeof(text);
-  // A value longer than the buffer answers ERROR_MORE_DATA: that is a failed read, not a cut path.
-  const LONG read = RegQueryValueExW(key, nullptr, nullptr, nullptr, reinterpret_cast<LPBYTE>(text), &size);
-  RegCloseKey(key);
-  if (read != ERROR_SUCCESS) return;
-  const size_t units = wcsnlen16(text, size / sizeof(WCHAR));
-  path = CString(text, static_cast<int>(units));
+  ScopedRegKey key;
+  if (RegOpenProductKey(HKEY_LOCAL_MACHINE, kPathKey, 0, KEY_READ, key.out()) != ERROR_SUCCESS) return;
+  // A value longer than the buffer is a failed read, not a cut path.
+  if (!QueryRegBoundedText(key.get(), nullptr, kMaxBytes, path)) path.Empty();
 }
