@@ -8,27 +8,18 @@
 #include "control/RegistrySettings.h"
 #include "emu/machine.h"
 #include "emu/registry.h"
+#include "registry_bytes.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using registry_bytes::Bytes;
+using registry_bytes::Dword;
+using registry_bytes::Text;
 
 constexpr WCHAR kData[] = u"SOFTWARE\\Tavrin\\ZOLTV\\Data";
 constexpr WCHAR kInstallInfo[] = u"SOFTWARE\\Tavrin\\ZOLTV\\InstallInfo";
 constexpr WCHAR kNls[] = u"SOFTWARE\\Tavrin\\ZOLTV\\Data\\NLS";
 
-Bytes Dword(DWORD v) {
-  Bytes b(4);
-  std::memcpy(b.data(), &v, 4);
-  return b;
-}
-// UTF-16 bytes of text; with the terminator unless told otherwise.
-Bytes Text(std::u16string_view text, bool terminated = true) {
-  Bytes b(text.size() * 2);
-  if (!b.empty()) std::memcpy(b.data(), text.data(), b.size());
-  if (terminated) b.insert(b.end(), {0, 0});
-  return b;
-}
 
 struct Value {
   DWORD type;

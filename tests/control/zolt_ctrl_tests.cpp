@@ -8,10 +8,13 @@
 #include "control/CZoltCtrl.h"
 #include "emu/loader.h"
 #include "emu/sysinfo.h"
+#include "registry_bytes.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using registry_bytes::Bytes;
+using registry_bytes::Dword;
+using registry_bytes::Text;
 
 constexpr WCHAR kPath[] = u"SOFTWARE\\Tavrin\\ZOLTV\\Path";
 constexpr WCHAR kData[] = u"SOFTWARE\\Tavrin\\ZOLTV\\Data";
@@ -20,17 +23,6 @@ constexpr WCHAR kPolicy[] = u"SOFTWARE\\Policies\\Tavrin\\ZOLTE\\General";
 constexpr WCHAR kClient[] = u"SOFTWARE\\Tavrin\\Pravik\\Client\\Rundel";
 constexpr WCHAR kMappingName[] = u"Global\\QXPower_FileMapping{285C77B7-DE3B-44D6-A64E-6E26656D1079}";
 
-Bytes Dword(DWORD v) {
-  Bytes b(4);
-  std::memcpy(b.data(), &v, 4);
-  return b;
-}
-Bytes Text(std::u16string_view text, bool terminated = true) {
-  Bytes b(text.size() * 2);
-  if (!b.empty()) std::memcpy(b.data(), text.data(), b.size());
-  if (terminated) b.insert(b.end(), {0, 0});
-  return b;
-}
 
 void Put(HKEY root, LPCWSTR subKey, LPCWSTR name, DWORD type, const Bytes& data, REGSAM view = KEY_WOW64_32KEY) {
   HKEY key = nullptr;
