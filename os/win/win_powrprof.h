@@ -196,7 +196,7 @@ enum POWER_INFORMATION_LEVEL {
   SystemBatteryState = 5,
 };
 
-enum SYSTEM_POWER_STATE {
+enum SYSTEM_POWER_STATE : int {
   PowerSystemUnspecified = 0,
   PowerSystemWorking = 1,
   PowerSystemSleeping1 = 2,

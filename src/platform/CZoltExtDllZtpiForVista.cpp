@@ -7,7 +7,10 @@
 #include "platform/CPowerSchemeTable.h"
 #include "platform/CRegistryOfVista.h"
 #include "platform/GuidTextAndMarkers.h"
+#include "platform/PowerPolicyTranslation.h"
 #include "platform/ProcessorPolicyTranslation.h"
+#include "settings/CAdvancedSettings.h"
+#include "settings/CGlobalPowerSettings.h"
 #include "settings/CProcessor.h"
 
 namespace {
@@ -50,9 +53,11 @@ BOOL CZoltExtDllZtpiForVista::ReadGlobalPwrPolicy(GLOBAL_POWER_POLICY* policy) {
   return ReadGlobalPolicyFromScheme(*policy, active) == ERROR_SUCCESS ? TRUE : FALSE;
 }
 
-// The global power settings that take this record are not part of the system
-// yet; nothing is written.
-BOOL CZoltExtDllZtpiForVista::WriteGlobalPwrPolicy(GLOBAL_POWER_POLICY* /*policy*/) { return FALSE; }
+BOOL CZoltExtDllZtpiForVista::WriteGlobalPwrPolicy(GLOBAL_POWER_POLICY* policy) {
+  if (!IsLoaded() || policy == nullptr) return FALSE;
+  CGlobalPowerSettings settings(*policy);
+  return settings.WriteGlobalPolicy();
+}
 
 BOOL CZoltExtDllZtpiForVista::GetActivePwrScheme(UINT* index) {
   if (!IsLoaded() || index == nullptr) return FALSE;
@@ -214,20 +219,21 @@ DWORD CZoltExtDllZtpiForVista::WriteDCValueIndex(const CGuid& scheme, const CGui
                                                 GuidArg(setting), value);
 }
 
-// The setting groups that convert the records field by field are not part of
-// the system yet; until they are, no record can be translated.
-DWORD CZoltExtDllZtpiForVista::WritePowerPolicyToScheme(const CGuid& /*scheme*/,
-                                                        const POWER_POLICY& /*policy*/) const {
-  return ERROR_INVALID_PARAMETER;
+// Each translation works on a container of its own, bound to the scheme by
+// the translation.
+DWORD CZoltExtDllZtpiForVista::WritePowerPolicyToScheme(const CGuid& scheme, const POWER_POLICY& policy) const {
+  CAdvancedSettings settings(NoGuid());
+  return policy_translation::WritePowerPolicyToScheme(settings, scheme, policy);
 }
 
-DWORD CZoltExtDllZtpiForVista::ReadPowerPolicyFromScheme(POWER_POLICY& /*policy*/, const CGuid& /*scheme*/) const {
-  return ERROR_INVALID_PARAMETER;
+DWORD CZoltExtDllZtpiForVista::ReadPowerPolicyFromScheme(POWER_POLICY& policy, const CGuid& scheme) const {
+  CAdvancedSettings settings(NoGuid());
+  return policy_translation::ReadPowerPolicyFromScheme(settings, policy, scheme);
 }
 
-DWORD CZoltExtDllZtpiForVista::ReadGlobalPolicyFromScheme(GLOBAL_POWER_POLICY& /*policy*/,
-                                                          const CGuid& /*scheme*/) const {
-  return ERROR_INVALID_PARAMETER;
+DWORD CZoltExtDllZtpiForVista::ReadGlobalPolicyFromScheme(GLOBAL_POWER_POLICY& policy, const CGuid& scheme) const {
+  CAdvancedSettings settings(NoGuid());
+  return policy_translation::ReadGlobalPolicyFromScheme(settings, policy, scheme);
 }
 
 BOOL CZoltExtDllZtpiForVista::ReadActiveScheme(CGuid& scheme) const {

@@ -14,6 +14,13 @@ namespace policy_translation {
 
 inline DWORD ResultOf(bool allSucceeded) { return allSucceeded ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER; }
 
+template <size_t N>
+DWORD ResultOf(const BOOL (&results)[N]) {
+  bool all = true;
+  for (const BOOL result : results) all = all && result != FALSE;
+  return ResultOf(all);
+}
+
 // Every group writes, also after another one failed; what was written stays.
 template <class Settings>
 DWORD WritePowerPolicyToScheme(Settings& settings, const CGuid& scheme, const POWER_POLICY& policy) {
@@ -24,9 +31,7 @@ DWORD WritePowerPolicyToScheme(Settings& settings, const CGuid& scheme, const PO
       settings.GetSleep()->WriteAcPolicy(policy),   settings.GetSleep()->WriteDcPolicy(policy),
       settings.GetProcessor()->WritePolicy(policy),
   };
-  bool all = true;
-  for (const BOOL result : results) all = all && result != FALSE;
-  return ResultOf(all);
+  return ResultOf(results);
 }
 
 // Both the AC and the DC fields are filled, whatever the power source.
@@ -38,9 +43,7 @@ DWORD ReadPowerPolicyFromScheme(Settings& settings, POWER_POLICY& policy, const 
       settings.GetSleep()->ReadAcPolicy(policy),   settings.GetSleep()->ReadDcPolicy(policy),
       settings.GetProcessor()->ReadPolicy(policy),
   };
-  bool all = true;
-  for (const BOOL result : results) all = all && result != FALSE;
-  return ResultOf(all);
+  return ResultOf(results);
 }
 
 // The record describes the scheme as it applies to the current power source,

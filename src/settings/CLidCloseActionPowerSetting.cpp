@@ -4,26 +4,9 @@
 #include "platform/GuidTextAndMarkers.h"
 #include "settings/CInvalidIndexItem.h"
 #include "settings/PowerSettingLibrary.h"
+#include "settings/ReadActiveScheme.h"
 #include "sleep/CRapidResumeAction.h"
 #include "sleep/RapidResumeKeys.h"
-
-namespace {
-
-// All zeros when the library, its export or the call fails.
-CGuid ActiveScheme() {
-  GUID active{};
-  PowerSettingLibrary library;
-  if (!library.IsLoaded()) return CGuid(active);
-  GUID* returned = nullptr;
-  if (library.Call<PFN_PowerGetActiveScheme>("PowerGetActiveScheme", HKEY{}, &returned) == ERROR_SUCCESS &&
-      returned != nullptr) {
-    active = *returned;
-  }
-  if (returned != nullptr) LocalFree(returned);
-  return CGuid(active);
-}
-
-}  // namespace
 
 CLidCloseActionPowerSetting::CLidCloseActionPowerSetting()
     : m_scheme(NoGuid()),
@@ -35,7 +18,7 @@ CLidCloseActionPowerSetting::~CLidCloseActionPowerSetting() = default;
 BOOL CLidCloseActionPowerSetting::IsRapidResumeOverride() {
   if (m_rapidResumeScheme) return FALSE;
   if (m_rapidResume->IsEnabled() == 0) return FALSE;
-  return m_scheme == ActiveScheme() ? TRUE : FALSE;
+  return m_scheme == ReadActiveScheme() ? TRUE : FALSE;
 }
 
 void CLidCloseActionPowerSetting::SetScheme(const CGuid& scheme) {

@@ -58,6 +58,13 @@ inline std::optional<GUID> ActiveScheme() {
   return StringToGuid(text.c_str()).Value();
 }
 
+// Without its processor-state settings the processor speed cannot be written,
+// so no scheme policy record can be written whole.
+inline void RemoveProcessorStates() {
+  emu::registry::DeleteKeyTree(
+      emu::powrprof::SettingKey(GUID_PROCESSOR_SETTINGS_SUBGROUP, GUID_PROCESSOR_THROTTLE_MINIMUM));
+}
+
 // Balanced (active) at 10, power saver at 11, high performance at 12.
 class ZtpiSchemes : public testing::Test {
  protected:

@@ -72,6 +72,7 @@ TEST_F(ZtpiSchemes, ActivatingByIndexTakesTheActiveSchemeForAnUnmappedIndex) {
 }
 
 TEST_F(ZtpiSchemes, APolicyThatCannotBeWrittenActivatesNothing) {
+  RemoveProcessorStates();
   CZoltExtDllZtpiForVista ztpi;
   POWER_POLICY policy = {};
   EXPECT_FALSE(ztpi.SetActivePwrScheme(11, nullptr, &policy));
@@ -234,10 +235,10 @@ TEST_F(ZtpiSchemes, ASchemeThatCannotBeCopiedIsNotMirrored) {
 }
 
 TEST_F(ZtpiSchemes, WritingAnUnmappedIndexCreatesASchemeThatStaysWhenTheWriteFails) {
+  RemoveProcessorStates();
   CZoltExtDllZtpiForVista ztpi;
   POWER_POLICY policy = {};
   UINT index = 42;
-  // No setting group converts the record yet, so the write itself fails.
   EXPECT_FALSE(ztpi.WritePwrScheme(&index, u"Mine", u"My own scheme", &policy));
   EXPECT_EQ(index, 13u);
   const CGuid created = CPowerSchemeTable::GetInstance().IndexToGuid(13);
@@ -273,11 +274,10 @@ TEST_F(ZtpiSchemes, EnumerationVisitsEverySystemSchemeAndReadsOnlyTheMirroredOne
   EXPECT_EQ(steps.back().result, static_cast<DWORD>(ERROR_NO_MORE_ITEMS));
   EXPECT_TRUE(CallsOf("PowerReadFriendlyName").empty());
 
-  // A mirrored scheme has its texts read; its record cannot be translated yet.
   Mirror(Saver(), 11);
   emu::powrprof::ClearCallLog();
-  EXPECT_FALSE(ztpi.EnumPwrSchemes(&CountScheme, reinterpret_cast<LPARAM>(&visited)));
-  EXPECT_EQ(visited, 0);
+  EXPECT_TRUE(ztpi.EnumPwrSchemes(&CountScheme, reinterpret_cast<LPARAM>(&visited)));
+  EXPECT_EQ(visited, 1);
   for (const char* text : {"PowerReadFriendlyName", "PowerReadDescription"}) {
     const auto reads = CallsOf(text);
     ASSERT_EQ(reads.size(), 1u) << text;
@@ -285,7 +285,7 @@ TEST_F(ZtpiSchemes, EnumerationVisitsEverySystemSchemeAndReadsOnlyTheMirroredOne
   }
 }
 
-TEST_F(ZtpiSchemes, EnumerationEndsAtAnyFailureOfTheListAndFailsOnTexts) {
+TEST_F(ZtpiSchemes, EnumerationEndsAtAnyFailureOfTheListAndFailsOnTextsAndRecords) {
   CZoltExtDllZtpiForVista ztpi;
   int visited = 0;
   emu::powrprof::FailNextCalls("PowerEnumerate", 1, ERROR_ACCESS_DENIED);
@@ -296,6 +296,10 @@ TEST_F(ZtpiSchemes, EnumerationEndsAtAnyFailureOfTheListAndFailsOnTexts) {
     emu::powrprof::FailNextCalls(text, 1, ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(ztpi.EnumPwrSchemes(&CountScheme, reinterpret_cast<LPARAM>(&visited))) << text;
   }
+  EXPECT_EQ(visited, 0);
+  // A record that cannot be read ends the enumeration before its scheme's callback.
+  emu::registry::DeleteKeyTree(emu::powrprof::SettingKey(GUID_VIDEO_SUBGROUP, GUID_VIDEO_POWERDOWN_TIMEOUT));
+  EXPECT_FALSE(ztpi.EnumPwrSchemes(&CountScheme, reinterpret_cast<LPARAM>(&visited)));
   EXPECT_EQ(visited, 0);
 }
 
