@@ -3,7 +3,6 @@
 #include "control/RegistrySettings.h"
 #include "platform/GuidTextAndMarkers.h"
 #include "settings/CInvalidIndexItem.h"
-#include "settings/PowerSettingLibrary.h"
 #include "settings/ReadActiveScheme.h"
 #include "sleep/CRapidResumeAction.h"
 #include "sleep/RapidResumeKeys.h"
