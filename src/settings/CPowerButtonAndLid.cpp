@@ -1,17 +1,17 @@
 #include "settings/CPowerButtonAndLid.h"
 
+#include "sleep/RapidResumeKeys.h"
+
 namespace {
 
 // The action value that the sleep button must never be given.
 constexpr UINT kActionNotForSleepButton = 6;
-// The actions the old records know, and the lid-close value that stands for
-// Rapid Resume.
+// The last action the old records know.
 constexpr UINT kLastAction = PowerActionWarmEject;
-constexpr UINT kRapidResumeAction = 0x10000000;
 
 POWER_ACTION ActionOf(const CIndexItem* item) {
   const UINT value = item->GetValue();
-  const bool known = value <= kLastAction || value == kRapidResumeAction;
+  const bool known = value <= kLastAction || value == kRapidResumeLidAction;
   return static_cast<POWER_ACTION>(known ? value : UINT{PowerActionNone});
 }
 

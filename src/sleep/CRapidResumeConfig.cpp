@@ -2,6 +2,10 @@
 
 #include "control/RegistryKeyReads.h"
 #include "control/RegistrySettings.h"
+#include "platform/GuidTextAndMarkers.h"
+#include "settings/CAdvancedSettings.h"
+#include "settings/CPowerButtonAndLid.h"
+#include "sleep/CIFFSConfig.h"
 #include "sleep/CRapidResumeLogger.h"
 #include "sleep/CSensorDll.h"
 #include "sleep/RapidResumeKeys.h"
@@ -52,4 +56,22 @@ BOOL CRapidResumeConfig::WriteIsOrigLidCloseDoNothing(DWORD value) {
 void CRapidResumeConfig::SavePostCarryAction(const GLOBAL_POWER_POLICY& policy) {
   if (policy.user.LidCloseAc.Action == PowerActionNone) SetPostCarryActionAC(0);
   if (policy.user.LidCloseDc.Action == PowerActionNone) SetPostCarryActionDC(0);
+  // Without fast flash standby there is no resumable carry to keep the user's
+  // lid-close choice for.
+  if (!CIFFSConfig::GetInstance().IsEnabled()) return;
+  CAdvancedSettings settings(NoGuid());
+  settings.LoadRapidResumeScheme();
+  CLidCloseActionPowerSetting& lidClose = settings.GetPowerButtonAndLid()->m_lidClose;
+  UINT postCarry = 0;
+  lidClose.FindIndexOfValue(kRapidResumeLidAction, &postCarry);
+  // The scheme keeps "do nothing" while the notebook is carried; the choice is
+  // kept as the post-carry action.
+  if (policy.user.LidCloseAc.Action == kRapidResumeLidAction) {
+    lidClose.WriteAcIndex(0);
+    SetPostCarryActionAC(postCarry);
+  }
+  if (policy.user.LidCloseDc.Action == kRapidResumeLidAction) {
+    lidClose.WriteDcIndex(0);
+    SetPostCarryActionDC(postCarry);
+  }
 }

@@ -27,7 +27,9 @@ class CRapidResumeConfig {
   BOOL SetPostCarryActionDC(DWORD index);
   BOOL WriteIsOrigLidCloseDoNothing(DWORD value);
   // For a global policy written while Rapid Resume is on: a lid-close action
-  // of "none" makes that side's post-carry action "do nothing".
+  // of "none" makes that side's post-carry action "do nothing"; with fast
+  // flash standby on, a lid-close action of Rapid Resume becomes the
+  // post-carry action and the Rapid Resume scheme's lid-close "do nothing".
   void SavePostCarryAction(const GLOBAL_POWER_POLICY& policy);
 
  private:

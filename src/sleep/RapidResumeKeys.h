@@ -1,4 +1,4 @@
-// Where Rapid Resume keeps its settings.
+// Where Rapid Resume keeps its settings, and the action value it adds.
 #pragma once
 #include "windows.h"
 
@@ -14,3 +14,6 @@ inline constexpr WCHAR kIsOrigLidCloseDoNothing[] = u"IsOrigLidCloseDoNothing";
 inline constexpr WCHAR kChangedPowerScheme[] = u"ChangedPowerScheme";
 inline constexpr WCHAR kSetupKey[] = u"SOFTWARE\\Tavrin\\ZOLTV\\Setup";
 inline constexpr WCHAR kDrive0IsSsd[] = u"PhisicalDrive0IsSSD";
+
+// The lid-close action value that stands for Rapid Resume.
+inline constexpr UINT kRapidResumeLidAction = 0x10000000;

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "emu/console.h"
+#include "emu/power.h"
+#include "emu/powrprof.h"
 #include "emu/registry.h"
+#include "notebook/kernel_driver.h"
 #include "notebook/shock_sensor.h"
 #include "rapid_resume_fixture.h"
 #include "sleep/CRapidResumeConfig.h"
@@ -219,6 +222,54 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SavePostCarry, BothNoneMarksTheOriginalLidCloseAsDoNothing) {
   CRapidResumeConfig().SavePostCarryAction(PolicyWithLidClose(PowerActionNone, PowerActionNone));
   EXPECT_EQ(UserDword(u"IsOrigLidCloseDoNothing"), 1u);
+}
+
+// The lid-close action value that stands for Rapid Resume.
+constexpr DWORD kRapidResumeLidAction = 0x10000000;
+
+// With fast flash standby on, a lid-close choice of Rapid Resume is kept as the
+// post-carry action, and the Rapid Resume scheme's lid-close goes to "do nothing".
+TEST(SavePostCarry, RapidResumeLidCloseIsKeptAsThePostCarryAction) {
+  InFreshProcess([]() -> std::string {
+    emu::power::InstallDefaultSchemes();
+    emu::powrprof::InstallSettingCatalog();
+    const auto rapidResume = emu::powrprof::AddPossibleValue(GUID_SYSTEM_BUTTON_SUBGROUP, GUID_LIDCLOSE_ACTION,
+                                                             u"Rapid Resume", kRapidResumeLidAction);
+    if (!rapidResume) return "the catalog took no Rapid Resume choice";
+    notebook::InstallKernelDriver(notebook::KernelDriverConfig{});
+    notebook::KernelDriverState driver;
+    driver.flashStandbyEnabled = true;
+    notebook::SetKernelDriverState(driver);
+    if (!emu::registry::SetString(kUserKey, u"ChangedPowerScheme", u"{381b4222-f694-41f0-9685-ff5bb260df2e}")) {
+      return "cannot name the Rapid Resume scheme";
+    }
+    emu::registry::SetDword(kUserKey, u"PostCarryActionDC", 3);
+    emu::powrprof::SetSchemeValue(emu::powrprof::Line::Ac, GUID_TYPICAL_POWER_SAVINGS, GUID_SYSTEM_BUTTON_SUBGROUP,
+                                  GUID_LIDCLOSE_ACTION, *rapidResume);
+
+    CRapidResumeConfig().SavePostCarryAction(
+        PolicyWithLidClose(static_cast<POWER_ACTION>(kRapidResumeLidAction), PowerActionSleep));
+
+    if (UserDword(u"PostCarryactionAC") != *rapidResume) return "the AC choice was not kept as post-carry action";
+    if (UserDword(u"PostCarryActionDC") != 3u) return "the DC post-carry action changed";
+    const auto ac = emu::powrprof::SchemeValue(emu::powrprof::Line::Ac, GUID_TYPICAL_POWER_SAVINGS,
+                                               GUID_SYSTEM_BUTTON_SUBGROUP, GUID_LIDCLOSE_ACTION);
+    if (ac != 0u) return "the scheme's AC lid-close is not 'do nothing'";
+    return {};
+  });
+}
+
+TEST(SavePostCarry, WithoutFastFlashStandbyOnlyNoneIsHandled) {
+  InFreshProcess([]() -> std::string {
+    emu::power::InstallDefaultSchemes();
+    emu::powrprof::InstallSettingCatalog();
+    notebook::InstallKernelDriver(notebook::KernelDriverConfig{});
+    emu::registry::SetDword(kUserKey, u"PostCarryactionAC", 3);
+    CRapidResumeConfig().SavePostCarryAction(
+        PolicyWithLidClose(static_cast<POWER_ACTION>(kRapidResumeLidAction), PowerActionSleep));
+    if (UserDword(u"PostCarryactionAC") != 3u) return "the post-carry action changed without fast flash standby";
+    return {};
+  });
 }
 
 TEST(ChangedPowerScheme, IsReadPerUserThenPerMachine) {
