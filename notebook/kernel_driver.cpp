@@ -240,7 +240,7 @@ void RegisterNumberKey(const std::shared_ptr<Driver>& driver, std::string key, s
 }
 
 void RegisterKeys(const std::shared_ptr<Driver>& driver) {
-  RegisterNumberKey(driver, "kernel.fan-word",
+  RegisterNumberKey(driver, "kernel.fan_word",
                     "fan-control word: bits 0-7 AC pair, 8-15 DC pair, 16 turbo off (0x0 to 0xFFFFFFFF)",
                     &KernelDriverState::fanControlWord, 0xFFFFFFFF);
   RegisterKey(
@@ -256,14 +256,14 @@ void RegisterKeys(const std::shared_ptr<Driver>& driver) {
         return true;
       });
   RegisterSwitchKey(driver, "kernel.c4", "processor C4 state (on, off)", &KernelDriverState::c4On);
-  RegisterSwitchKey(driver, "kernel.switch-first", "first device switch (on, off)", &KernelDriverState::firstSwitch);
-  RegisterSwitchKey(driver, "kernel.switch-second", "second device switch (on, off)",
+  RegisterSwitchKey(driver, "kernel.switch_first", "first device switch (on, off)", &KernelDriverState::firstSwitch);
+  RegisterSwitchKey(driver, "kernel.switch_second", "second device switch (on, off)",
                     &KernelDriverState::secondSwitch);
-  RegisterSwitchKey(driver, "kernel.flash-standby", "fast flash standby (on, off)",
+  RegisterSwitchKey(driver, "kernel.flash_standby", "fast flash standby (on, off)",
                     &KernelDriverState::flashStandbyEnabled);
-  RegisterNumberKey(driver, "kernel.flash-standby-a", "first fast-flash-standby parameter (0x0 to 0xFFFF)",
+  RegisterNumberKey(driver, "kernel.flash_standby_a", "first fast-flash-standby parameter (0x0 to 0xFFFF)",
                     &KernelDriverState::flashStandbyParamA, 0xFFFF);
-  RegisterNumberKey(driver, "kernel.flash-standby-b", "second fast-flash-standby parameter (0x0 to 0x7F)",
+  RegisterNumberKey(driver, "kernel.flash_standby_b", "second fast-flash-standby parameter (0x0 to 0x7F)",
                     &KernelDriverState::flashStandbyParamB, 0x7F);
 }
 

@@ -175,17 +175,17 @@ struct KeyCase {
 TEST(KernelDriverDevice, StateKeysReadAndChangeTheState) {
   notebook::InstallKernelDriver({});
   const KeyCase cases[] = {
-      {"kernel.fan-word", "0x1011", "0x1011"},   {"kernel.turbo", "off", "off"},
-      {"kernel.c4", "on", "on"},                 {"kernel.switch-first", "1", "on"},
-      {"kernel.switch-second", "on", "on"},      {"kernel.flash-standby", "on", "on"},
-      {"kernel.flash-standby-a", "300", "0x012C"}, {"kernel.flash-standby-b", "0x7F", "0x007F"},
+      {"kernel.fan_word", "0x1011", "0x1011"},   {"kernel.turbo", "off", "off"},
+      {"kernel.c4", "on", "on"},                 {"kernel.switch_first", "1", "on"},
+      {"kernel.switch_second", "on", "on"},      {"kernel.flash_standby", "on", "on"},
+      {"kernel.flash_standby_a", "300", "0x012C"}, {"kernel.flash_standby_b", "0x7F", "0x007F"},
   };
   for (const auto& c : cases) {
     std::string error;
     EXPECT_TRUE(notebook::SetStateKey(c.key, c.value, error)) << c.key << ": " << error;
     EXPECT_EQ(Key(c.key), c.shown) << c.key;
   }
-  EXPECT_EQ(Key("kernel.fan-word"), "0x11011") << "turbo off is bit 16 of the fan word";
+  EXPECT_EQ(Key("kernel.fan_word"), "0x11011") << "turbo off is bit 16 of the fan word";
   EXPECT_EQ(Word(kSpeedFlags, 0) & (1u << 25), 1u << 25);
   EXPECT_EQ(Word(kC4Query, 0), 4u);
   EXPECT_EQ(Word(kDeviceSwitches, 0x10000), (1u << 11) | (1u << 17) | (1u << 4));
@@ -195,9 +195,9 @@ TEST(KernelDriverDevice, StateKeysReadAndChangeTheState) {
 TEST(KernelDriverDevice, StateKeysRefuseBadValues) {
   notebook::InstallKernelDriver({});
   const KeyCase cases[] = {
-      {"kernel.c4", "maybe", nullptr},         {"kernel.flash-standby-b", "0x80", nullptr},
-      {"kernel.flash-standby-a", "-1", nullptr}, {"kernel.fan-word", "12x", nullptr},
-      {"kernel.fan-word", "", nullptr},
+      {"kernel.c4", "maybe", nullptr},         {"kernel.flash_standby_b", "0x80", nullptr},
+      {"kernel.flash_standby_a", "-1", nullptr}, {"kernel.fan_word", "12x", nullptr},
+      {"kernel.fan_word", "", nullptr},
   };
   for (const auto& c : cases) {
     std::string error;
