@@ -1,9 +1,11 @@
 // The device-control codes of the device: device type 0, FILE_READ_ACCESS,
 // METHOD_BUFFERED, functions 0x803 to 0x814.
 #pragma once
-#include "win_types.h"
+#include "win_device.h"
 
-constexpr ULONG ZoltControlCode(ULONG function) { return (1u << 14) | (function << 2); }
+constexpr ULONG ZoltControlCode(ULONG function) {
+  return CTL_CODE(0, function, METHOD_BUFFERED, FILE_READ_ACCESS);
+}
 
 inline constexpr ULONG IOCTL_ZOLT_DEVICE_SWITCHES = ZoltControlCode(0x803);
 inline constexpr ULONG IOCTL_ZOLT_ISSC_SWITCH = ZoltControlCode(0x804);
