@@ -149,11 +149,13 @@ Invocation ParseArguments(const Words& args) {
   Invocation invocation;
   Words words;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--state" || args[i] == "--trace") {
+    if (args[i] == "--state" || args[i] == "--trace" || args[i] == "--profile") {
       if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
       const std::string& value = args[++i];
       if (args[i - 1] == "--state") {
         invocation.state = std::filesystem::path(value);
+      } else if (args[i - 1] == "--profile") {
+        invocation.profile = value;
       } else if (value == "error" || value == "warning" || value == "info" || value == "verbose") {
         invocation.trace = value;
       } else {
@@ -176,10 +178,11 @@ Words SplitWords(const std::string& line) {
 }
 
 std::string UsageText() {
-  std::string text = "usage: zoltctl [--state DIR] [--trace LEVEL] COMMAND\n\ncommands:\n";
+  std::string text = "usage: zoltctl [--state DIR] [--profile NAME] [--trace LEVEL] COMMAND\n\ncommands:\n";
   for (const auto& entry : kCommands) text += std::string("  ") + entry.usage + "\n";
   text +=
       "\n--state DIR    the machine's saved state (an empty or missing DIR starts from the default notebook)\n"
+      "--profile NAME the notebook a new machine starts as (default: default); a saved machine keeps its own\n"
       "--trace LEVEL  echo the driver's trace to stderr: error, warning, info or verbose\n";
   return text;
 }

@@ -54,6 +54,7 @@ using Command =
 struct Invocation {
   std::optional<std::filesystem::path> state;  // --state DIR
   std::optional<std::string> trace;            // --trace LEVEL: error, warning, info or verbose
+  std::optional<std::string> profile;          // --profile NAME: the notebook a new machine starts as
   Command command;
 };
 

@@ -13,6 +13,7 @@
 #include "emu/umdf_host.h"
 #include "machine_faces.h"
 #include "scheme_commands.h"
+#include "notebook/named_profiles.h"
 #include "notebook/notebook.h"
 #include "notebook/state_keys.h"
 
@@ -46,10 +47,28 @@ void Validate(const zoltctl::Invocation& invocation) {
   if (invocation.state && fs::exists(*invocation.state, error) && !fs::is_directory(*invocation.state, error)) {
     throw zoltctl::UsageError("--state must name a folder: " + invocation.state->string());
   }
+  if (invocation.profile) {
+    if (invocation.state && !IsEmptyOrMissing(*invocation.state)) {
+      throw zoltctl::UsageError("--profile starts a new machine, but " + invocation.state->string() +
+                                " already holds one");
+    }
+    try {
+      notebook::ProfileNamed(*invocation.profile);
+    } catch (const std::invalid_argument& e) {
+      throw zoltctl::UsageError(std::string(e.what()) + "; try: zoltctl help");
+    }
+  }
   if (const auto* import = std::get_if<zoltctl::RegImport>(&invocation.command)) {
     if (!fs::is_regular_file(import->file, error)) {
       throw zoltctl::UsageError("reg import: no such file: " + import->file.string());
     }
+  }
+}
+
+void PrintHelp() {
+  std::cout << zoltctl::UsageText() << "\nprofiles (--profile NAME):\n";
+  for (const notebook::NamedProfile& profile : notebook::NamedProfiles()) {
+    std::cout << "  " << profile.name << "   " << profile.description << "\n";
   }
 }
 
@@ -87,7 +106,7 @@ class Session {
   }
 
   int Do(const zoltctl::Help&) {
-    std::cout << zoltctl::UsageText();
+    PrintHelp();
     return 0;
   }
   int Do(const zoltctl::Shell&) {
@@ -163,7 +182,7 @@ void PrepareMachine(const zoltctl::Invocation& invocation) {
       return;
     }
   }
-  notebook::Install(notebook::DefaultProfile());
+  notebook::Install(notebook::ProfileNamed(invocation.profile.value_or("default")));
 }
 
 }  // namespace
@@ -178,7 +197,7 @@ int main(int argc, char** argv) {
     return kUsage;
   }
   if (std::holds_alternative<zoltctl::Help>(invocation.command)) {
-    std::cout << zoltctl::UsageText();
+    PrintHelp();
     return 0;
   }
   int status = kFailed;

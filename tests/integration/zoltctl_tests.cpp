@@ -141,9 +141,23 @@ TEST_F(Zoltctl, ShellRunsEveryLineInOneHost) {
 TEST_F(Zoltctl, HelpListsTheCommands) {
   const Outcome run = Zolt("help");
   EXPECT_EQ(run.status, 0);
-  for (const char* word : {"ioctl", "reg", "shell", "--state", "--trace"}) {
+  for (const char* word : {"ioctl", "reg", "shell", "--state", "--trace", "--profile", "default"}) {
     EXPECT_NE(run.out.find(word), std::string::npos) << word;
   }
+}
+
+TEST_F(Zoltctl, ProfileStartsANewMachineOnly) {
+  const std::string state = "--state " + (dir_ / "machine").string();
+  ASSERT_EQ(Zolt(state + " --profile default notebook show").status, 0);
+  const auto before = Snapshot(dir_ / "machine");
+  const Outcome again = Zolt(state + " --profile default notebook show");
+  EXPECT_EQ(again.status, 2);
+  EXPECT_NE(again.err.find("already holds"), std::string::npos) << again.err;
+  const Outcome unknown = Zolt("--state " + (dir_ / "other").string() + " --profile nosuch notebook show");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("nosuch"), std::string::npos) << unknown.err;
+  EXPECT_FALSE(fs::exists(dir_ / "other"));
+  EXPECT_EQ(Snapshot(dir_ / "machine"), before);
 }
 
 }  // namespace
