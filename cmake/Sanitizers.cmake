@@ -7,3 +7,12 @@ elseif(ZOLT_SANITIZE STREQUAL "thread")
 elseif(NOT ZOLT_SANITIZE STREQUAL "")
   message(FATAL_ERROR "Unknown ZOLT_SANITIZE value '${ZOLT_SANITIZE}'")
 endif()
+
+# Fuzzing instruments every library for coverage; the fuzz targets add the
+# fuzzer's own main when they link.
+if(ZOLT_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The fuzz targets need clang")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
