@@ -71,7 +71,8 @@ class Parser {
   ImportResult Run() {
     size_t i = 0;
     while (i < lines_.size() && Trim(lines_[i]).empty()) ++i;
-    if (i == lines_.size() || Trim(lines_[i]) != kHeader) return Error(i + 1, "expected the header line");
+    if (i == lines_.size()) return Error(1, "expected the header line, found an empty file");
+    if (Trim(lines_[i]) != kHeader) return Error(i + 1, "expected the header line");
     for (++i; i < lines_.size(); ++i) {
       std::u16string_view line = TrimLeft(lines_[i]);
       if (line.empty() || line.front() == u';') continue;

@@ -44,11 +44,11 @@ constexpr const char* kSaveFile = "registry.reg";
 
 ImportResult ReadRegFile(const std::filesystem::path& file, std::u16string& text) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return ImportResult{false, 0, "cannot open " + file.string()};
+  if (!in) return ImportResult{false, 0, "cannot open the file"};
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return ImportResult{false, 0, "cannot read " + file.string()};
+  if (in.bad()) return ImportResult{false, 0, "cannot read the file"};
   auto decoded = DecodeRegFile(bytes);
-  if (!decoded) return ImportResult{false, 0, "neither UTF-16LE with a byte-order mark nor UTF-8: " + file.string()};
+  if (!decoded) return ImportResult{false, 0, "neither UTF-16LE with a byte-order mark nor UTF-8"};
   text = std::move(*decoded);
   return {};
 }
