@@ -1,7 +1,6 @@
 #include "notebook/background_window.h"
 
 #include <cstdio>
-#include <exception>
 #include <string>
 
 #include "notebook/key_value_text.h"
