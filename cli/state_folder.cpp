@@ -101,6 +101,12 @@ StateFolder::Contents StateFolder::Open() {
     return Contents::None;
   }
   if (!fs::is_directory(status)) throw std::runtime_error("the state folder " + dir_.string() + " is not a folder");
+  // Checked before anything runs: a run that succeeds saves, and a folder
+  // its owner made read-only must not be replaced by a writable one.
+  if (::access(dir_.c_str(), R_OK | W_OK | X_OK) != 0) {
+    throw std::runtime_error("the state folder " + dir_.string() + " cannot be read and written: " +
+                             SystemError(errno));
+  }
   size_t found = 0;
   for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
@@ -135,10 +141,16 @@ void StateFolder::Load() const {
 
 void StateFolder::Save() const {
   std::error_code ec;
+  bool placed = false;
   try {
     fs::remove_all(saving_, ec);
     if (!ec) fs::create_directory(saving_, ec);
     if (ec) throw std::runtime_error("cannot make " + saving_.string() + ": " + ec.message());
+    if (exists_) {
+      // The new folder keeps who may read the old one, from its first byte: a private machine stays private.
+      fs::permissions(saving_, fs::status(dir_).permissions(), ec);
+      if (ec) throw std::runtime_error("cannot set the permissions of " + saving_.string() + ": " + ec.message());
+    }
     emu::SaveMachine(saving_);
     FlushTree(saving_);
     if (exists_) {
@@ -149,8 +161,13 @@ void StateFolder::Save() const {
     } else if (::renameat2(AT_FDCWD, saving_.c_str(), AT_FDCWD, dir_.c_str(), RENAME_NOREPLACE) != 0) {
       throw std::runtime_error("cannot put the new state in place: " + SystemError(errno));
     }
+    placed = true;
     Flush(dir_.parent_path());
   } catch (const std::exception& e) {
+    if (placed) {
+      throw std::runtime_error("the new state is in " + dir_.string() + " but may not be on the disk yet: " +
+                               e.what());
+    }
     fs::remove_all(saving_, ec);
     throw std::runtime_error("cannot save the machine in " + dir_.string() + ": " + e.what());
   }

@@ -416,6 +416,22 @@ TEST_F(SavedMachine, AStateThatIsNoFolderIsABadArgument) {
   EXPECT_FALSE(fs::exists(dir_ / "no"));
 }
 
+TEST_F(SavedMachine, TheFoldersPermissionsAreKeptAndHeeded) {
+  ASSERT_EQ(Zolt(state_ + "notebook set kernel.c4 on").status, 0);
+  fs::permissions(machine_, fs::perms::owner_all);
+  ASSERT_EQ(Zolt(state_ + "notebook set kernel.c4 off").status, 0);
+  EXPECT_EQ(fs::status(machine_).permissions(), fs::perms::owner_all);
+
+  if (::geteuid() == 0) GTEST_SKIP() << "an administrator may write any folder";
+  fs::permissions(machine_, fs::perms::owner_read | fs::perms::owner_exec);
+  const auto before = Snapshot(machine_);
+  const Outcome run = Zolt(state_ + "notebook set kernel.c4 on");
+  fs::permissions(machine_, fs::perms::owner_all);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(machine_.string() + " cannot be read and written"), std::string::npos) << run.err;
+  EXPECT_EQ(Snapshot(machine_), before);
+}
+
 TEST_F(SavedMachine, ASaveThatCannotBeWrittenFailsAndKeepsTheOldState) {
   ASSERT_EQ(Zolt(state_ + "notebook set kernel.c4 on").status, 0);
   const auto before = Snapshot(machine_);
