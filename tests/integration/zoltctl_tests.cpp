@@ -292,6 +292,12 @@ TEST_F(SavedMachine, ACommandThatDoesNotSucceedCreatesNothing) {
   EXPECT_TRUE(fs::is_empty(machine_));
 }
 
+TEST_F(SavedMachine, AShellKeepsWhatItsGoodLinesDid) {
+  const Outcome run = Zolt(state_ + "shell", "notebook set kernel.c4 on\nnotebook set kernel.c4 sideways\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(Zolt(state_ + "notebook show").out.find("kernel.c4 = on"), std::string::npos);
+}
+
 TEST_F(SavedMachine, AFailedCommandLeavesTheSavedMachineAsItWas) {
   ASSERT_EQ(Zolt(state_ + "notebook set kernel.c4 on").status, 0);
   const auto before = Snapshot(machine_);
