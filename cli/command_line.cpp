@@ -183,7 +183,16 @@ std::string UsageText() {
   text +=
       "\n--state DIR    the machine's saved state (an empty or missing DIR starts from the default notebook)\n"
       "--profile NAME the notebook a new machine starts as (default: default); a saved machine keeps its own\n"
-      "--trace LEVEL  echo the driver's trace to stderr: error, warning, info or verbose\n";
+      "--trace LEVEL  echo the driver's trace to stderr: error, warning, info or verbose\n"
+      "\nthe state folder:\n"
+      "  DIR is loaded whole and checked before the command runs, and saved only when the command\n"
+      "  succeeds (a shell saves what its lines did): a refused or failed command leaves DIR as it was.\n"
+      "  A save writes the new state beside DIR (.DIR.zoltctl-saving) and exchanges the two in one step.\n"
+      "  One run at a time: a run locks .DIR.zoltctl-lock beside DIR and waits up to 5 seconds for another.\n"
+      "\nexit status:\n"
+      "  0  the command ran (an ioctl's own result is in its hr=)\n"
+      "  1  the command failed, or the state folder cannot be loaded, saved or locked\n"
+      "  2  bad arguments or a refused value; nothing is changed\n";
   return text;
 }
 

@@ -5,13 +5,15 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
-#include "emu/machine.h"
 #include "emu/umdf_host.h"
 #include "machine_faces.h"
+#include "state_folder.h"
+#include "working_drive.h"
 #include "scheme_commands.h"
 #include "notebook/named_profiles.h"
 #include "notebook/notebook.h"
@@ -36,22 +38,10 @@ fs::path DriverModule() {
   return self.parent_path() / "libztvuddrv.so";
 }
 
-bool IsEmptyOrMissing(const fs::path& dir) {
-  std::error_code error;
-  return !fs::exists(dir, error) || fs::is_empty(dir, error);
-}
-
 // What can be checked before the machine is touched, so that a bad argument changes nothing.
 void Validate(const zoltctl::Invocation& invocation) {
   std::error_code error;
-  if (invocation.state && fs::exists(*invocation.state, error) && !fs::is_directory(*invocation.state, error)) {
-    throw zoltctl::UsageError("--state must name a folder: " + invocation.state->string());
-  }
   if (invocation.profile) {
-    if (invocation.state && !IsEmptyOrMissing(*invocation.state)) {
-      throw zoltctl::UsageError("--profile starts a new machine, but " + invocation.state->string() +
-                                " already holds one");
-    }
     try {
       notebook::ProfileNamed(*invocation.profile);
     } catch (const std::invalid_argument& e) {
@@ -172,17 +162,34 @@ class Session {
   std::unique_ptr<emu::umdf::Client> client_;
 };
 
-void PrepareMachine(const zoltctl::Invocation& invocation) {
-  if (invocation.state) {
-    // Decided first: setting the drive root creates its folder inside the state.
-    const bool saved = !IsEmptyOrMissing(*invocation.state);
-    emu::SetDriveRoot(*invocation.state / "drive");
-    if (saved) {
-      emu::LoadMachine(*invocation.state);
-      return;
+// Loads the saved machine, or installs a new one when the folder holds none.
+void PrepareMachine(const zoltctl::Invocation& invocation, zoltctl::StateFolder* folder) {
+  if (folder && folder->Open() == zoltctl::StateFolder::Contents::SavedMachine) {
+    if (invocation.profile) {
+      throw zoltctl::UsageError("--profile starts a new machine, but " + invocation.state->string() +
+                                " already holds one");
     }
+    folder->Load();
+    return;
   }
   notebook::Install(notebook::ProfileNamed(invocation.profile.value_or("default")));
+}
+
+int RunInvocation(const zoltctl::Invocation& invocation) {
+  std::optional<zoltctl::StateFolder> folder;
+  if (invocation.state) folder.emplace(*invocation.state);
+  const zoltctl::WorkingDrive drive;
+  PrepareMachine(invocation, folder ? &*folder : nullptr);
+  if (invocation.trace) zoltctl::EchoTrace(*invocation.trace);
+  int status = kFailed;
+  {
+    Session session;
+    status = session.Run(invocation.command);
+  }
+  // Only a command that succeeded changes the saved machine; a shell keeps
+  // what its lines did, its refused lines changing nothing.
+  if (folder && (status == 0 || std::holds_alternative<zoltctl::Shell>(invocation.command))) folder->Save();
+  return status;
 }
 
 }  // namespace
@@ -200,21 +207,13 @@ int main(int argc, char** argv) {
     PrintHelp();
     return 0;
   }
-  int status = kFailed;
   try {
-    PrepareMachine(invocation);
-    if (invocation.trace) zoltctl::EchoTrace(*invocation.trace);
-    {
-      Session session;
-      status = session.Run(invocation.command);
-    }
-    // A refused command changes nothing of the saved machine; a shell keeps
-    // what its good lines did.
-    const bool refused = status == kUsage && !std::holds_alternative<zoltctl::Shell>(invocation.command);
-    if (invocation.state && !refused) emu::SaveMachine(*invocation.state);
+    return RunInvocation(invocation);
+  } catch (const zoltctl::UsageError& e) {
+    std::cerr << "zoltctl: " << e.what() << "\n";
+    return kUsage;
   } catch (const std::exception& e) {
     std::cerr << "zoltctl: " << e.what() << "\n";
     return kFailed;
   }
-  return status;
 }

@@ -1,9 +1,9 @@
 #include "notebook/background_window.h"
 
 #include <cstdio>
-#include <exception>
 #include <string>
 
+#include "notebook/key_value_text.h"
 #include "notebook/state_keys.h"
 
 namespace notebook {
@@ -46,18 +46,12 @@ void RegisterWordKey(const Word& word) {
                       return std::string(text);
                     },
                     [index = word.index](const std::string& value, std::string& error) {
-                      size_t used = 0;
-                      unsigned long parsed = 0;
-                      try {
-                        parsed = std::stoul(value, &used, 0);
-                      } catch (const std::exception&) {
-                        used = 0;
-                      }
-                      if (used == 0 || used != value.size() || parsed > 0xFFFFFFFFul) {
+                      const auto parsed = ParseUnsigned(value, 0xFFFFFFFFu);
+                      if (!parsed) {
                         error = "expected a 32-bit number (decimal or 0x hex)";
                         return false;
                       }
-                      if (!SetBackgroundWindowWord(index, static_cast<DWORD>(parsed))) {
+                      if (!SetBackgroundWindowWord(index, static_cast<DWORD>(*parsed))) {
                         error = "the background window is not there";
                         return false;
                       }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,6 +10,7 @@
 
 #include "emu/devices.h"
 #include "emu/machine.h"
+#include "key_value_text.h"
 #include "state_keys.h"
 #include "windows.h"
 
@@ -171,15 +171,9 @@ emu::devices::ControlAnswer Control(Driver& d, DWORD code, std::span<const BYTE>
 }
 
 std::optional<DWORD> ParseNumber(const std::string& text, DWORD max) {
-  if (text.empty() || text[0] == '-') return std::nullopt;
-  try {
-    size_t used = 0;
-    const unsigned long long value = std::stoull(text, &used, 0);
-    if (used != text.size() || value > max) return std::nullopt;
-    return static_cast<DWORD>(value);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  const auto value = ParseUnsigned(text, max);
+  if (!value) return std::nullopt;
+  return static_cast<DWORD>(*value);
 }
 
 std::optional<bool> ParseSwitch(const std::string& text) {

@@ -12,4 +12,8 @@ std::string TrimBlanks(const std::string& s);
 // Throws std::runtime_error naming the line when it has no '='.
 std::optional<std::pair<std::string, std::string>> ParseKeyValueLine(const std::string& line);
 
+// A number of at most max, in decimal or in hex after 0x. Nothing for a sign,
+// blanks, other characters or a value past max: an unsigned value never wraps.
+std::optional<unsigned long long> ParseUnsigned(const std::string& text, unsigned long long max);
+
 }  // namespace notebook

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "emu/machine.h"
@@ -75,41 +77,85 @@ void Attach(const Profile& p, Files files) {
   g_installed = p;
 }
 
-void ApplyStateLine(const std::string& line) {
-  const auto entry = ParseKeyValueLine(line);
-  if (!entry) return;
-  std::string error;
-  if (!SetStateKey(entry->first, entry->second, error)) {
-    throw std::runtime_error("notebook state: " + error + " in line: " + line);
-  }
-}
-
 void SaveState(const std::filesystem::path& dir) {
   std::lock_guard<std::mutex> guard(g_lock);
   if (!g_installed) return;
-  std::ofstream out(dir / kStateFile, std::ios::trunc);
+  const auto file = dir / kStateFile;
+  std::ofstream out(file, std::ios::trunc);
   out << ToText(*g_installed) << "\n" << kStateSection << "\n";
   for (const StateKey& key : StateKeys()) out << key.key << " = " << key.get() << "\n";
-  if (!out) throw std::runtime_error("notebook: cannot write " + (dir / kStateFile).string());
+  out.close();
+  if (out.fail()) throw std::runtime_error("notebook: cannot write " + file.string());
 }
 
-void LoadState(const std::filesystem::path& dir) {
-  std::ifstream in(dir / kStateFile);
-  if (!in) return;
-  std::ostringstream profile;
-  std::vector<std::string> state;
-  bool inState = false;
-  for (std::string line; std::getline(in, line);) {
-    if (line == kStateSection) {
-      inState = true;
-    } else if (inState) {
-      state.push_back(line);
-    } else {
-      profile << line << "\n";
-    }
+// The saved state, line by line, so that an error names its line.
+class StateText {
+ public:
+  explicit StateText(std::filesystem::path file) : file_(std::move(file)) {
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open " + file_.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw std::runtime_error("cannot read " + file_.string());
+    std::istringstream lines(text.str());
+    for (std::string line; std::getline(lines, line);) lines_.push_back(line);
+    if (!text.str().empty() && text.str().back() != '\n') Fail(lines_.size(), "the file ends inside a line (cut short?)");
   }
-  Attach(FromText(profile.str()), Files::Keep);
-  for (const std::string& line : state) ApplyStateLine(line);
+
+  size_t Size() const { return lines_.size(); }
+  const std::string& Line(size_t index) const { return lines_[index]; }
+
+  // Where the components' state begins; the profile lies before it.
+  size_t StateSection() const {
+    for (size_t i = 0; i < lines_.size(); ++i)
+      if (TrimBlanks(lines_[i]) == kStateSection) return i;
+    Fail(0, std::string("no ") + kStateSection + " section (cut short?)");
+  }
+
+  [[noreturn]] void Fail(size_t index, const std::string& message) const {
+    throw std::runtime_error(file_.string() + (index ? " line " + std::to_string(index) : std::string()) + ": " +
+                             message);
+  }
+
+ private:
+  std::filesystem::path file_;
+  std::vector<std::string> lines_;
+};
+
+// The whole file is checked: each profile line on its own, then every
+// component key exactly once. A key left out is not taken for its default:
+// the file was written whole, so a missing line means a damaged file.
+void LoadState(const std::filesystem::path& dir) {
+  const auto file = dir / kStateFile;
+  std::error_code error;
+  if (!std::filesystem::exists(file, error) && !error) return;
+  const StateText text(file);
+  const size_t section = text.StateSection();
+  std::string profile;
+  for (size_t i = 0; i < section; ++i) {
+    try {
+      FromText(text.Line(i));
+    } catch (const std::runtime_error& e) {
+      text.Fail(i + 1, e.what());
+    }
+    profile += text.Line(i) + "\n";
+  }
+  Attach(FromText(profile), Files::Keep);
+  std::set<std::string> seen;
+  for (size_t i = section + 1; i < text.Size(); ++i) {
+    std::optional<std::pair<std::string, std::string>> entry;
+    try {
+      entry = ParseKeyValueLine(text.Line(i));
+    } catch (const std::runtime_error& e) {
+      text.Fail(i + 1, e.what());
+    }
+    if (!entry) continue;
+    if (!seen.insert(entry->first).second) text.Fail(i + 1, "key '" + entry->first + "' given twice");
+    std::string refused;
+    if (!SetStateKey(entry->first, entry->second, refused)) text.Fail(i + 1, refused);
+  }
+  for (const StateKey& key : StateKeys())
+    if (!seen.count(key.key)) text.Fail(0, "no line for key '" + key.key + "' (cut short?)");
 }
 
 void ResetState() {

@@ -10,12 +10,7 @@ namespace notebook {
 namespace {
 
 DWORD ParseNumber(const std::string& text, const std::string& line) {
-  try {
-    size_t used = 0;
-    const unsigned long long value = std::stoull(text, &used, 0);
-    if (used == text.size() && value <= 0xFFFFFFFFull) return static_cast<DWORD>(value);
-  } catch (const std::exception&) {
-  }
+  if (const auto value = ParseUnsigned(text, 0xFFFFFFFFu)) return static_cast<DWORD>(*value);
   throw std::runtime_error("notebook state: not a number in line: " + line);
 }
 

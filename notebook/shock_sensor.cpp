@@ -7,6 +7,7 @@
 
 #include "emu/loader.h"
 #include "emu/machine.h"
+#include "key_value_text.h"
 #include "library_component.h"
 #include "profile.h"
 #include "state_keys.h"
@@ -62,16 +63,12 @@ StateKey StatusKey() {
     return std::to_string(s.state.status);
   };
   k.set = [](const std::string& text, std::string& error) {
-    DWORD value = 0;
-    try {
-      size_t used = 0;
-      const unsigned long parsed = std::stoul(text, &used, 0);
-      if (used != text.size() || parsed > 0xFFFFFFFFul) throw std::out_of_range(text);
-      value = static_cast<DWORD>(parsed);
-    } catch (const std::exception&) {
+    const auto parsed = ParseUnsigned(text, 0xFFFFFFFFu);
+    if (!parsed) {
       error = "sensor.status takes a 32-bit number, not '" + text + "'";
       return false;
     }
+    const auto value = static_cast<DWORD>(*parsed);
     Sensor& s = TheSensor();
     std::lock_guard<std::mutex> guard(s.lock);
     s.state.status = value;

@@ -134,8 +134,13 @@ TEST_F(NotebookState, SavesAReadableFileAndLoadsItBack) {
 }
 
 TEST_F(NotebookState, AnEditedFileIsLoaded) {
-  std::filesystem::create_directories(dir_);
-  std::ofstream(dir_ / "notebook.txt") << "# edited\nprofile = edited\n\n  install_dir = C:\\Zolt  \nnative_x64 = no\n";
+  notebook::Install(notebook::DefaultProfile());
+  emu::SaveMachine(dir_);
+  std::stringstream saved;
+  saved << std::ifstream(dir_ / "notebook.txt").rdbuf();
+  const std::string state = saved.str().substr(saved.str().find("[state]"));
+  std::ofstream(dir_ / "notebook.txt") << "# edited\nprofile = edited\n\n  install_dir = C:\\Zolt  \nnative_x64 = no\n"
+                                       << state;
   emu::LoadMachine(dir_);
   const auto loaded = notebook::InstalledProfile();
   ASSERT_TRUE(loaded);

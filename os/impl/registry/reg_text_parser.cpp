@@ -71,7 +71,8 @@ class Parser {
   ImportResult Run() {
     size_t i = 0;
     while (i < lines_.size() && Trim(lines_[i]).empty()) ++i;
-    if (i == lines_.size() || Trim(lines_[i]) != kHeader) return Error(i + 1, "expected the header line");
+    if (i == lines_.size()) return Error(1, "expected the header line, found an empty file");
+    if (Trim(lines_[i]) != kHeader) return Error(i + 1, "expected the header line");
     for (++i; i < lines_.size(); ++i) {
       std::u16string_view line = TrimLeft(lines_[i]);
       if (line.empty() || line.front() == u';') continue;
@@ -96,6 +97,13 @@ class Parser {
     std::u16string_view name = line.substr(1, line.size() - 2);
     bool remove = !name.empty() && name.front() == u'-';
     if (remove) name.remove_prefix(1);
+    std::u16string quoted;
+    if (!name.empty() && name.front() == u'"') {
+      auto text = Quoted(name);
+      if (!text || !name.empty()) return Error(i + 1, "a malformed quoted key name");
+      quoted = std::move(*text);
+      name = quoted;
+    }
     auto path = ParseFullPath(name);
     if (!path) return Error(i + 1, "not a key of HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER");
     RegChange change;
@@ -109,7 +117,8 @@ class Parser {
     return {};
   }
 
-  // A quoted text with \\ and \" escaped; s starts at the opening quote.
+  // A quoted text with \\ and \" escaped, and line breaks as \r and \n;
+  // s starts at the opening quote.
   static std::optional<std::u16string> Quoted(std::u16string_view& s) {
     std::u16string text;
     for (size_t i = 1; i < s.size(); ++i) {
@@ -119,8 +128,14 @@ class Parser {
         return text;
       }
       if (c == u'\\') {
-        if (i + 1 == s.size() || (s[i + 1] != u'\\' && s[i + 1] != u'"')) return std::nullopt;
+        if (i + 1 == s.size()) return std::nullopt;
         c = s[++i];
+        if (c == u'r')
+          c = u'\r';
+        else if (c == u'n')
+          c = u'\n';
+        else if (c != u'\\' && c != u'"')
+          return std::nullopt;
       }
       text += c;
     }

@@ -9,13 +9,29 @@ constexpr std::u16string_view kEol = u"\r\n";
 // Hex data wraps before a line would pass this width, as the editor wraps it.
 constexpr size_t kHexLineWidth = 77;
 
+// A line break in a name is escaped (\r, \n): written as it stands it would
+// end the line, and the name could not be read back.
 void AppendQuoted(std::u16string& out, std::u16string_view text) {
   out += u'"';
   for (char16_t c : text) {
-    if (c == u'\\' || c == u'"') out += u'\\';
-    out += c;
+    if (c == u'\\' || c == u'"' || c == u'\r' || c == u'\n') out += u'\\';
+    out += c == u'\r' ? u'r' : c == u'\n' ? u'n' : c;
   }
   out += u'"';
+}
+
+// A key path holding a line break is written quoted, with the escapes of a
+// value name; a plain key line always starts with the hive's name, never
+// with a quote, so the two cannot be confused.
+void AppendKeyLine(std::u16string& out, const Key& key) {
+  const std::u16string path = KeyTree::PathText(key);
+  out += u'[';
+  if (path.find_first_of(u"\r\n") == std::u16string::npos)
+    out += path;
+  else
+    AppendQuoted(out, path);
+  out += u']';
+  out += kEol;
 }
 
 void AppendHex(std::u16string& out, unsigned long long value, int minDigits) {
@@ -99,10 +115,7 @@ void AppendValue(std::u16string& out, const Value& value) {
 
 void AppendKey(std::u16string& out, const Key& key) {
   if (key.parent || !key.values.empty()) {
-    out += u'[';
-    out += KeyTree::PathText(key);
-    out += u']';
-    out += kEol;
+    AppendKeyLine(out, key);
     for (const auto& v : key.values) AppendValue(out, v);
     out += kEol;
   }

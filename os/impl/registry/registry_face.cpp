@@ -1,5 +1,6 @@
 // The registry's test face and its place in the machine's reset, save and load.
-#include <cstdio>
+#include <algorithm>
+#include <stdexcept>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -41,16 +42,47 @@ void ResetRegistry() {
 
 constexpr const char* kSaveFile = "registry.reg";
 
+ImportResult ReadRegFile(const std::filesystem::path& file, std::u16string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return ImportResult{false, 0, "cannot open the file"};
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return ImportResult{false, 0, "cannot read the file"};
+  auto decoded = DecodeRegFile(bytes);
+  if (!decoded) return ImportResult{false, 0, "neither UTF-16LE with a byte-order mark nor UTF-8"};
+  text = std::move(*decoded);
+  return {};
+}
+
+[[noreturn]] void FailLoad(const std::filesystem::path& file, const ImportResult& r) {
+  std::string where = file.string();
+  if (r.line != 0) where += " line " + std::to_string(r.line);
+  throw std::runtime_error(where + ": " + r.message);
+}
+
+void SaveRegistry(const std::filesystem::path& dir) {
+  if (!ExportRegFile(dir / kSaveFile)) throw std::runtime_error("cannot write " + (dir / kSaveFile).string());
+}
+
+// A machine without a registry file has an empty registry. A file that is
+// there is the machine's data: one that cannot be read whole is an error,
+// never an empty or partial registry.
+void LoadRegistry(const std::filesystem::path& dir) {
+  const auto file = dir / kSaveFile;
+  std::error_code error;
+  if (!std::filesystem::exists(file, error) && !error) return;
+  std::u16string text;
+  if (ImportResult r = ReadRegFile(file, text); !r.ok) FailLoad(file, r);
+  // Every line the writer makes ends with a line break; a file that ends
+  // inside a line was cut short, and its last value may be cut with it.
+  if (!text.empty() && text.back() != u'\n') {
+    const auto lines = static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1;
+    FailLoad(file, ImportResult{false, lines, "the file ends inside a line (cut short?)"});
+  }
+  if (ImportResult r = ImportRegText(text); !r.ok) FailLoad(file, r);
+}
+
 const bool kRegistered = [] {
-  emu::RegisterArea(emu::Area{
-      "registry", 10, ResetRegistry, [](const std::filesystem::path& dir) { ExportRegFile(dir / kSaveFile); },
-      [](const std::filesystem::path& dir) {
-        if (!std::filesystem::exists(dir / kSaveFile)) return;
-        // Loading has no way to answer; a damaged file must not pass for an empty registry unnoticed.
-        ImportResult r = ImportRegFile(dir / kSaveFile);
-        if (!r.ok)
-          std::fprintf(stderr, "%s line %zu: %s\n", (dir / kSaveFile).string().c_str(), r.line, r.message.c_str());
-      }});
+  emu::RegisterArea(emu::Area{"registry", 10, ResetRegistry, SaveRegistry, LoadRegistry});
   return true;
 }();
 
@@ -152,12 +184,9 @@ ImportResult ImportRegText(std::u16string_view text) {
 }
 
 ImportResult ImportRegFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return ImportResult{false, 0, "cannot open " + file.string()};
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto text = DecodeRegFile(bytes);
-  if (!text) return ImportResult{false, 0, "neither UTF-16LE with a byte-order mark nor UTF-8: " + file.string()};
-  return ImportRegText(*text);
+  std::u16string text;
+  if (ImportResult r = ReadRegFile(file, text); !r.ok) return r;
+  return ImportRegText(text);
 }
 
 std::u16string ExportRegText(std::optional<std::u16string_view> keyPath) {
@@ -177,7 +206,8 @@ bool ExportRegFile(const std::filesystem::path& file, std::optional<std::u16stri
   std::string bytes = EncodeUtf16LeWithBom(ExportRegText(keyPath));
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  out.close();
+  return !out.fail();
 }
 
 }  // namespace emu::registry

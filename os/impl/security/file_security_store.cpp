@@ -6,6 +6,9 @@
 #include <mutex>
 #include <shared_mutex>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "emu/machine.h"
 #include "security/acl_layout.h"
@@ -15,6 +18,8 @@
 
 namespace emu::security {
 namespace {
+
+constexpr char kSaveFile[] = "file_security.txt";
 
 constexpr SECURITY_INFORMATION kAllParts =
     OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
@@ -112,19 +117,36 @@ void save(const std::filesystem::path& dir) {
     for (const auto& [key, record] : store().entries)
       text << hexOf(SelfRelative(record, kAllParts)) << '\t' << ToUtf8(key) << '\n';
   }
-  std::ofstream(dir / "file_security.txt") << text.str();
+  const auto file = dir / kSaveFile;
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text.str();
+  out.close();
+  if (out.fail()) throw std::runtime_error("cannot write " + file.string());
 }
 
+// A missing file is a machine without file security of its own; a line that
+// cannot be read is an error naming it, never a descriptor quietly dropped.
 void load(const std::filesystem::path& dir) {
-  std::ifstream in(dir / "file_security.txt");
+  const auto file = dir / kSaveFile;
+  std::error_code error;
+  if (!std::filesystem::exists(file, error) && !error) return;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + file.string());
+  std::vector<std::pair<std::u16string, std::vector<BYTE>>> entries;
+  size_t number = 0;
   std::string line;
   while (std::getline(in, line)) {
+    ++number;
     const auto tab = line.find('\t');
-    if (tab == std::string::npos) continue;
-    auto bytes = bytesOf(line.substr(0, tab));
-    if (!bytes || !partsFit(*bytes) || !IsValidSecurityDescriptor(bytes->data())) continue;
-    ApplyFileDescriptor(FromUtf8(line.substr(tab + 1)), bytes->data(), kAllParts);
+    auto bytes = tab == std::string::npos ? std::nullopt : bytesOf(line.substr(0, tab));
+    if (!bytes || !partsFit(*bytes) || !IsValidSecurityDescriptor(bytes->data()) || in.eof()) {
+      throw std::runtime_error(file.string() + " line " + std::to_string(number) +
+                               (in.eof() && bytes ? ": the file ends inside a line" : ": not a security descriptor"));
+    }
+    entries.emplace_back(FromUtf8(line.substr(tab + 1)), std::move(*bytes));
   }
+  if (in.bad()) throw std::runtime_error("cannot read " + file.string());
+  for (const auto& [name, bytes] : entries) ApplyFileDescriptor(name, bytes.data(), kAllParts);
 }
 
 const bool registered = [] {

@@ -184,7 +184,7 @@ TEST(RegText, MalformedInputNamesTheLineAndChangesNothing) {
       {u"[HKEY_USERS\\X]\r\n", 3},
       {u"[HKCU\\X\r\n", 3},
       {u"[HKCU\\X]\r\n\"A\"=\"unterminated\r\n", 4},
-      {u"[HKCU\\X]\r\n\"A\"=\"bad \\n escape\"\r\n", 4},
+      {u"[HKCU\\X]\r\n\"A\"=\"bad \\t escape\"\r\n", 4},
       {u"[HKCU\\X]\r\n\"A\"=hex:01,zz\r\n", 4},
       {u"[HKCU\\X]\r\n\"A\"=hex:01,\r\n", 4},
       {u"[HKCU\\X]\r\n\"A\"=hex(xyz):01\r\n", 4},
