@@ -22,7 +22,9 @@ struct Component {
   // The module's string table.
   std::map<UINT, std::u16string> strings;
   // Called with DLL_PROCESS_ATTACH on the first load and DLL_PROCESS_DETACH on
-  // the last free; a FALSE answer to attach fails the load.
+  // the last free; a FALSE answer to attach is followed by DLL_PROCESS_DETACH
+  // and fails the load. What attach throws reaches the caller of LoadLibrary,
+  // with nothing of the module left loaded.
   std::function<BOOL(HMODULE, DWORD reason)> dllMain;
 };
 
@@ -31,8 +33,11 @@ void RegisterComponent(Component component);
 
 // A module backed by a real shared object: loading it opens the object (its
 // static constructors run), then calls its exported DllMain with
-// DLL_PROCESS_ATTACH; the last free calls DllMain with DLL_PROCESS_DETACH and
-// closes the object (its static destructors run). Exports are its symbols.
+// DLL_PROCESS_ATTACH (a FALSE answer is followed by DLL_PROCESS_DETACH, then
+// the object is closed); the last free calls DllMain with DLL_PROCESS_DETACH
+// and closes the object (its static destructors run). Exports are its symbols.
+// A module still loaded when the process exits has its static destructors run
+// at exit; the platform's own state is never destroyed, so they may still call it.
 void RegisterNativeModule(std::u16string match, std::filesystem::path sharedObject);
 
 // System modules (present in the system directory without a file of their own).

@@ -68,7 +68,7 @@ CZoltEventObserver::CZoltEventObserver() {
     m_securityAttributes->bInheritHandle = FALSE;
   }
   struct Entry {
-    std::unique_ptr<CEvent> CZoltEventObserver::*event;
+    CHeldEvent CZoltEventObserver::*event;
     LPCWSTR name;
     bool global;
   };
@@ -89,8 +89,21 @@ CZoltEventObserver::CZoltEventObserver() {
       {&CZoltEventObserver::m_deactivateAirplaneMode, u"ZoltDeactivateAirplaneModeEvent", false},
       {&CZoltEventObserver::m_checkMBRCodeDBC, u"Global\\ZoltCheckMBRCodeDBCEvent", true},
   };
-  for (const Entry& entry : kEvents)
-    this->*entry.event = CreateOrOpen(entry.name, entry.global ? m_securityAttributes.get() : nullptr);
+  for (const Entry& entry : kEvents) {
+    (this->*entry.event).Bind(entry.name, entry.global ? m_securityAttributes.get() : nullptr);
+  }
+}
+
+void CZoltEventObserver::CHeldEvent::Bind(LPCWSTR name, LPSECURITY_ATTRIBUTES attributes) {
+  m_name = name;
+  m_attributes = attributes;
+  get();
+}
+
+CEvent* CZoltEventObserver::CHeldEvent::get() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (m_event == nullptr && m_name != nullptr) m_event = CreateOrOpen(m_name, m_attributes);
+  return m_event.get();
 }
 
 CZoltEventObserver::~CZoltEventObserver() = default;

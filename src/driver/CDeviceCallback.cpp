@@ -76,10 +76,15 @@ HRESULT STDMETHODCALLTYPE CDeviceCallback::OnReleaseHardware(IWDFDevice* /*devic
 
 HRESULT CDeviceCallback::StartMonitor() {
   CallWithoutThrowing(u"StartMonitor", [this] {
-    // A monitor of an earlier preparation has been stopped by the release
-    // before this one; its thread object goes now.
     if (m_monitorThread != nullptr) {
-      WaitForSingleObject(m_monitorThread->m_hThread, INFINITE);
+      // A second preparation without a release: the monitor already runs, and
+      // waiting for it here would hold this framework thread until a release
+      // that cannot come while it waits.
+      if (WaitForSingleObject(m_monitorThread->m_hThread, 0) == WAIT_TIMEOUT) {
+        DriverTrace(DriverTraceLevel::Warning, u"the monitor already runs: second start refused");
+        return S_OK;
+      }
+      // The monitor of an earlier preparation has ended; its thread object goes now.
       delete m_monitorThread;
       m_monitorThread = nullptr;
     }

@@ -25,7 +25,8 @@ class CDeviceCallback final
   HRESULT STDMETHODCALLTYPE OnPrepareHardware(IWDFDevice* device) override;
   HRESULT STDMETHODCALLTYPE OnReleaseHardware(IWDFDevice* device) override;
 
-  // Both always succeed, also when no monitor could run.
+  // Both always succeed, also when no monitor could run. A start while the
+  // monitor of an earlier one still runs is refused (traced): one monitor at a time.
   HRESULT StartMonitor();
   HRESULT StopMonitor();
   // Loads the background library, runs its monitor export with the command,

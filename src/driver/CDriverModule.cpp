@@ -1,5 +1,8 @@
 #include "driver/CDriverModule.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "control/RegistrySettings.h"
 #include "driver/CDriverCallback.h"
 #include "driver/DriverGuids.h"
@@ -33,10 +36,24 @@ void CDriverModule::InitializeInstance() {
 }
 
 CZoltCtrl* CDriverModule::GetController() {
+  // A throw out of call_once would let the next caller run the steps that did
+  // complete a second time, so the once-step keeps its failure instead.
   std::call_once(m_controllerOnce, [this] {
-    m_controller->Initialize();
-    m_controllerInitialized = TRUE;
-    m_nls = IsNLS();
+    try {
+      m_controller->Initialize();
+      m_nls = IsNLS();
+      m_controllerInitialized = TRUE;
+    } catch (CException* e) {
+      // Class-library exceptions are deleted by their catcher, so callers get a copy they may share.
+      const bool outOfMemory = dynamic_cast<CMemoryException*>(e) != nullptr;
+      e->Delete();
+      m_controllerFailure = outOfMemory
+                                ? std::make_exception_ptr(std::bad_alloc())
+                                : std::make_exception_ptr(std::runtime_error("the controller's initialization failed"));
+    } catch (...) {
+      m_controllerFailure = std::current_exception();
+    }
   });
+  if (m_controllerFailure) std::rethrow_exception(m_controllerFailure);
   return m_controller.get();
 }

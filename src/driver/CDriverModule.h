@@ -2,6 +2,7 @@
 // map, and the owner of the power controller, which it hands out fully
 // initialized.
 #pragma once
+#include <exception>
 #include <memory>
 #include <mutex>
 
@@ -26,7 +27,8 @@ class CDriverModule : private CDriverObjectMap, public CAtlDllModule {
   void InitializeInstance();
 
   // The controller after its full initialization, which runs once per process;
-  // a caller that comes while it runs waits for it.
+  // a caller that comes while it runs waits for it. When the initialization
+  // threw, it is not run again: every caller gets that failure thrown.
   CZoltCtrl* GetController();
   BOOL IsControllerInitialized() const { return m_controllerInitialized; }
   // The NLS switch as read when the controller was initialized.
@@ -37,6 +39,7 @@ class CDriverModule : private CDriverObjectMap, public CAtlDllModule {
  private:
   std::unique_ptr<CZoltCtrl> m_controller;
   std::once_flag m_controllerOnce;
+  std::exception_ptr m_controllerFailure;
   BOOL m_controllerInitialized = FALSE;
   BOOL m_nls = FALSE;
   CString m_languageFolder;

@@ -14,19 +14,29 @@ ZOLT_EXPORT extern const UMDF_VERSION_DATA Microsoft_WDF_UMDF_Version;
 const UMDF_VERSION_DATA Microsoft_WDF_UMDF_Version = {1, 11};
 
 ZOLT_EXPORT BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID lpReserved) {
-  if (dwReason == DLL_PROCESS_ATTACH) {
-    DriverTraceInitialize();
-    DisableThreadLibraryCalls(hInstance);
-  } else if (dwReason == DLL_PROCESS_DETACH) {
-    DriverTraceCleanup();
-  }
   BOOL result = FALSE;
-  // A failure to build the controller fails the load instead of escaping into the loader.
+  // Whatever the attach work throws fails the load instead of escaping into the loader.
   const HRESULT hr = CallWithoutThrowing(u"DllMain", [&] {
+    if (dwReason == DLL_PROCESS_ATTACH) {
+      DriverTraceInitialize();
+      DisableThreadLibraryCalls(hInstance);
+    } else if (dwReason == DLL_PROCESS_DETACH) {
+      DriverTraceCleanup();
+    }
     result = g_DriverModule.DllMain(dwReason, lpReserved);
     return S_OK;
   });
-  return SUCCEEDED(hr) ? result : FALSE;
+  if (SUCCEEDED(hr) && result) return TRUE;
+  if (dwReason == DLL_PROCESS_ATTACH) {
+    // A refused load leaves nothing behind: the provider's callback and the
+    // language library would outlive the module's code otherwise.
+    CallWithoutThrowing(u"DllMain", [&] {
+      g_DriverModule.DllMain(DLL_PROCESS_DETACH, lpReserved);
+      return S_OK;
+    });
+    DriverTraceCleanup();
+  }
+  return FALSE;
 }
 
 ZOLT_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {

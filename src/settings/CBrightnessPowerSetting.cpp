@@ -27,18 +27,22 @@ void CBrightnessPowerSetting::SetScheme(const CGuid& scheme) {
 CIndexItem* CBrightnessPowerSetting::ItemOfPercent(const CValueItem& percent) const {
   if (!percent.IsValid()) return CInvalidIndexItem::Shared();
   const UINT step = m_changer->PercentToStep(percent.GetValue());
-  return step < static_cast<UINT>(m_items.GetSize()) ? m_items[step] : CInvalidIndexItem::Shared();
+  return IsStep(step) ? m_items[step] : CInvalidIndexItem::Shared();
 }
 
 CIndexItem* CBrightnessPowerSetting::GetDcItem() { return ItemOfPercent(*m_brightness->GetDcItem()); }
 CIndexItem* CBrightnessPowerSetting::GetAcItem() { return ItemOfPercent(*m_brightness->GetAcItem()); }
 
+// A step past the list is refused like any other index setting's: the
+// changer would turn it into some real brightness and write that.
 BOOL CBrightnessPowerSetting::WriteDcIndex(UINT step) {
-  return m_brightness->WriteDcValue(m_changer->StepToPercent(step));
+  return IsStep(step) && m_brightness->WriteDcValue(m_changer->StepToPercent(step));
 }
 BOOL CBrightnessPowerSetting::WriteAcIndex(UINT step) {
-  return m_brightness->WriteAcValue(m_changer->StepToPercent(step));
+  return IsStep(step) && m_brightness->WriteAcValue(m_changer->StepToPercent(step));
 }
+
+bool CBrightnessPowerSetting::IsStep(UINT step) const { return step < static_cast<UINT>(m_items.GetSize()); }
 
 BOOL CBrightnessPowerSetting::FindIndexOfValue(UINT percent, UINT* step) {
   *step = m_changer->PercentToStep(percent);

@@ -38,6 +38,8 @@ class CBrightnessPowerSetting : public CIndexPowerSetting {
 
  private:
   CIndexItem* ItemOfPercent(const CValueItem& percent) const;
+  // Whether the step has an item in the list.
+  bool IsStep(UINT step) const;
 
   std::unique_ptr<CRegularValuePowerSetting> m_brightness;
   CGuid m_scheme;

@@ -17,7 +17,7 @@ namespace {
 using emu::security::AceDescription;
 
 struct Named {
-  std::unique_ptr<CEvent> CZoltEventObserver::*event;
+  CZoltEventObserver::CHeldEvent CZoltEventObserver::*event;
   const char16_t* name;
   bool global;
 };
@@ -152,6 +152,10 @@ TEST(EventObserver, AnEventThatCannotBeMadeIsAbsentAndTracedAndTheOthersAreThere
 
   std::unique_ptr<CZoltEventObserver> observer;
   ASSERT_NO_THROW(observer = std::make_unique<CZoltEventObserver>());
+  size_t errors = 0;
+  for (const auto& e : emu::trace::Events())
+    if (e.level == static_cast<UCHAR>(DriverTraceLevel::Error)) ++errors;
+  EXPECT_EQ(errors, 2u);
   for (const Named& n : kEvents) {
     SCOPED_TRACE(Utf8(n.name));
     const bool absent = n.event == &CZoltEventObserver::m_activateAirplaneMode ||
@@ -165,12 +169,47 @@ TEST(EventObserver, AnEventThatCannotBeMadeIsAbsentAndTracedAndTheOthersAreThere
       CZoltEventObserver::Reset(event);
     }
   }
-  size_t errors = 0;
-  for (const auto& e : emu::trace::Events())
-    if (e.level == static_cast<UCHAR>(DriverTraceLevel::Error)) ++errors;
-  EXPECT_EQ(errors, 2u);
   observer.reset();
   DriverTraceCleanup();
+}
+
+TEST(EventObserver, AnAbsentEventIsMadeAtALaterUseOnceItsNameIsFree) {
+  DriverTraceInitialize();
+  ASSERT_TRUE(emu::kernel::CreateMutex(u"ZoltActivateAirplaneModeEvent"));
+  ASSERT_TRUE(emu::kernel::CreateMutex(u"Global\\ZoltCheckMBRCodeDBCEvent", 0));
+  CZoltEventObserver observer;
+  EXPECT_EQ(observer.m_activateAirplaneMode.get(), nullptr);
+  // Still taken: still absent, and every use tries again.
+  emu::trace::ClearEvents();
+  EXPECT_FALSE(CZoltEventObserver::IsSignalled(observer.m_activateAirplaneMode.get()));
+  EXPECT_EQ(emu::trace::Events().size(), 1u);
+
+  ASSERT_TRUE(emu::kernel::Close(u"ZoltActivateAirplaneModeEvent"));
+  ASSERT_TRUE(emu::kernel::Close(u"Global\\ZoltCheckMBRCodeDBCEvent", 0));
+  CEvent* airplane = observer.m_activateAirplaneMode.get();
+  ASSERT_NE(airplane, nullptr);
+  CZoltEventObserver::Set(airplane);
+  EXPECT_TRUE(emu::kernel::State(u"ZoltActivateAirplaneModeEvent").signalled);
+  EXPECT_EQ(observer.m_activateAirplaneMode.get(), airplane);
+  // The global one made late gets the same security as those made at first.
+  ASSERT_NE(observer.m_checkMBRCodeDBC.get(), nullptr);
+  EXPECT_EQ(emu::security::Describe(emu::kernel::SecurityOf(u"Global\\ZoltCheckMBRCodeDBCEvent")).aces,
+            GlobalGrants(kUserSid));
+  DriverTraceCleanup();
+}
+
+TEST(EventObserver, ParallelFirstUsesOfAnAbsentEventMakeOneEvent) {
+  ASSERT_TRUE(emu::kernel::CreateMutex(u"ZoltDeactivateAirplaneModeEvent"));
+  CZoltEventObserver observer;
+  ASSERT_TRUE(emu::kernel::Close(u"ZoltDeactivateAirplaneModeEvent"));
+  const size_t before = emu::kernel::OpenHandles(emu::core::ObjectKind::Event);
+  std::vector<CEvent*> seen(8, nullptr);
+  std::vector<std::thread> threads;
+  for (auto& slot : seen) threads.emplace_back([&] { slot = observer.m_deactivateAirplaneMode.get(); });
+  for (auto& t : threads) t.join();
+  EXPECT_NE(seen.front(), nullptr);
+  for (CEvent* event : seen) EXPECT_EQ(event, seen.front());
+  EXPECT_EQ(emu::kernel::OpenHandles(emu::core::ObjectKind::Event), before + 1);
 }
 
 TEST(EventObserver, DestructionClosesTheEventsSoANewObserverStartsUnsignalled) {

@@ -230,6 +230,52 @@ TEST(DriverModule, WithoutTheResourceLibraryTheModuleStillInitializes) {
   EXPECT_NE(module.GetController(), nullptr);
 }
 
+// The process's module object as the monitor reaches it: made once, with the
+// fixture's install directory.
+void UseTheProcessModule() {
+  static const bool made = [] {
+    emu::registry::SetString(background_fixture::kInstallPathKey, u"", background_fixture::kInstallDir);
+    g_DriverModule.InitializeInstance();
+    return true;
+  }();
+  ASSERT_TRUE(made);
+}
+
+TEST(DeviceCallback, ASecondPreparationWhileTheMonitorRunsIsRefusedAndTraced) {
+  background_fixture::Install();
+  UseTheProcessModule();
+  DriverTraceInitialize();
+  emu::trace::ClearEvents();
+  auto* device = new CDeviceCallback;
+  device->AddRef();
+  ASSERT_EQ(device->StartMonitor(), S_OK);
+  ASSERT_TRUE(background_fixture::WaitForCalls(1));
+
+  // Returns at once instead of waiting for a monitor that only a release ends.
+  EXPECT_EQ(device->StartMonitor(), S_OK);
+  const auto events = emu::trace::Events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].level, TRACE_LEVEL_WARNING);
+
+  EXPECT_EQ(device->StopMonitor(), S_OK);
+  auto calls = background_fixture::Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].command, "");
+  EXPECT_TRUE(calls[0].returned);
+  EXPECT_EQ(calls[1].command, "Stop");
+
+  // After the release, a preparation starts a monitor again.
+  EXPECT_EQ(device->StartMonitor(), S_OK);
+  ASSERT_TRUE(background_fixture::WaitForCalls(3));
+  EXPECT_EQ(device->StopMonitor(), S_OK);
+  calls = background_fixture::Calls();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[2].command, "");
+  EXPECT_TRUE(calls[2].returned);
+  device->Release();
+  DriverTraceCleanup();
+}
+
 TEST(DeviceCallback, ReleaseWithoutPrepareCallsNothing) {
   background_fixture::Install();
   const LONG locks = g_DriverModule.GetLockCount();

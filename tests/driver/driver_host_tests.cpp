@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "background_fixture.h"
 #include "driver/DriverGuids.h"
@@ -13,6 +14,7 @@
 #include "emu/registry.h"
 #include "emu/trace.h"
 #include "emu/umdf_host.h"
+#include "support/child_process.h"
 #include "windows.h"
 #include "wudf.h"
 
@@ -160,6 +162,47 @@ TEST_F(DriverTest, TheModuleRegistersItsTraceProviderWhileLoaded) {
   EXPECT_EQ(providers[0].name, u"Microsoft\\UMDF\\ZTVUDDRV V1.0");
   host_.Stop();
   EXPECT_TRUE(emu::trace::Providers().empty());
+}
+
+// The language library's attach throws (no memory) inside the driver's
+// attach: the load fails and nothing of the module stays behind that a later
+// trace session could call into.
+TEST_F(DriverTest, AFailedAttachLeavesNoTraceProviderBehind) {
+  emu::loader::Component language;
+  language.match = u"ZOXRT64V.dll";
+  language.dllMain = [](HMODULE, DWORD reason) -> BOOL {
+    if (reason == DLL_PROCESS_ATTACH) throw std::bad_alloc();
+    return TRUE;
+  };
+  for (const char16_t* folder : {u"\\US\\", u"\\GR\\"}) {
+    background_fixture::PutFile(std::u16string(background_fixture::kInstallDir) + folder + u"ZOXRT64V.dll");
+  }
+  emu::loader::RegisterComponent(std::move(language));
+  emu::trace::ClearEvents();
+
+  EXPECT_EQ(LoadLibraryW(emu::umdf::kDefaultDriverPath), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DLL_INIT_FAILED));
+
+  EXPECT_FALSE(emu::loader::IsLoaded(emu::umdf::kDefaultDriverPath));
+  EXPECT_TRUE(emu::trace::Providers().empty());
+  // With the module gone, a session that enables its provider finds nothing to call.
+  emu::trace::EnableProvider(GUID_ZOLT_TRACE_CONTROL, TRACE_LEVEL_VERBOSE);
+  emu::trace::DisableProvider(GUID_ZOLT_TRACE_CONTROL);
+  // The failure was traced while the provider was still there.
+  const auto events = emu::trace::Events();
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const emu::trace::Event& e) {
+    return e.level == TRACE_LEVEL_ERROR && e.text.find(u"DllMain") != std::u16string::npos;
+  }));
+}
+
+// A host that ends without unloading the driver: the controller, destroyed
+// with the module's static objects at exit, unmaps its view of the shared
+// mapping from tables that must still be there.
+TEST_F(DriverTest, AProcessMayExitWithTheModuleStillLoaded) {
+  const child_process::Outcome outcome = child_process::Run(MODULE_AT_EXIT, ZOLT_DRIVER_MODULE_PATH);
+  EXPECT_TRUE(outcome.exited) << outcome.output;
+  EXPECT_EQ(outcome.status, 0) << outcome.output;
+  EXPECT_EQ(outcome.output, "loaded\n");
 }
 
 TEST_F(DriverTest, TheModuleHandsOutOneCachedClassFactory) {

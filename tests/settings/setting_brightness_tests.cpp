@@ -80,9 +80,12 @@ TEST_F(BrightnessSettingTest, StepsAreWrittenAsTheChangersPercentage) {
   brightness.SetScheme(G(kBalanced));
   ASSERT_TRUE(brightness.WriteAcIndex(1));
   EXPECT_EQ(Percent(Line::Ac, GUID_DEVICE_POWER_POLICY_VIDEO_BRIGHTNESS), 20u);
-  // No range test on the step: the changer gives the last level.
-  ASSERT_TRUE(brightness.WriteDcIndex(9));
+  ASSERT_TRUE(brightness.WriteDcIndex(5));
   EXPECT_EQ(Percent(Line::Dc, GUID_DEVICE_POWER_POLICY_VIDEO_BRIGHTNESS), 100u);
+  // A step past the list is refused, not written as the changer's last level.
+  ASSERT_TRUE(brightness.WriteDcIndex(2));
+  EXPECT_FALSE(brightness.WriteDcIndex(9));
+  EXPECT_EQ(Percent(Line::Dc, GUID_DEVICE_POWER_POLICY_VIDEO_BRIGHTNESS), 40u);
 
   emu::powrprof::FailNextCalls("PowerWriteDCValueIndex", 1, ERROR_ACCESS_DENIED);
   EXPECT_FALSE(brightness.WriteDcIndex(2));

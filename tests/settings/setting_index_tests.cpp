@@ -3,13 +3,18 @@
 // detached setting with its pending values.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/GuidTextAndMarkers.h"
 #include "setting_fixture.h"
+#include "settings/CBrightnessPowerSetting.h"
+#include "settings/CCpuSpeedPowerSetting.h"
 #include "settings/CInvalidIndexItem.h"
 #include "settings/CRegularIndexPowerSetting.h"
+#include "settings/WmiBrightnessLevels.h"
 #include "win_powrprof.h"
 
 namespace {
@@ -130,6 +135,44 @@ TEST_F(IndexSettingTest, WritesByIndex) {
   emu::powrprof::RemoveLibrary();
   EXPECT_TRUE(lid.WriteAcIndex(2));
   EXPECT_FALSE(lid.WriteAcIndex(4));
+}
+
+// Whatever turns an index into what the scheme stores, an index without an
+// item is never written as some other value.
+TEST_F(IndexSettingTest, EveryIndexSettingRefusesAnIndexPastItsListAndWritesNothing) {
+  CUIntArray levels;
+  for (UINT level : {0u, 20u, 40u, 60u, 80u, 100u}) levels.Add(level);
+  ReplaceWmiBrightnessLevels(levels);
+  struct Case {
+    const char* setting;
+    std::function<std::unique_ptr<CIndexPowerSetting>()> make;
+  };
+  const Case cases[] = {
+      {"lid close",
+       [] {
+         return std::make_unique<CRegularIndexPowerSetting>(G(GUID_SYSTEM_BUTTON_SUBGROUP), G(GUID_LIDCLOSE_ACTION));
+       }},
+      {"processor speed", [] { return std::make_unique<CCpuSpeedPowerSetting>(); }},
+      {"brightness", [] { return std::make_unique<CBrightnessPowerSetting>(); }},
+      {"dimmed brightness",
+       [] { return std::make_unique<CBrightnessPowerSetting>(G(GUID_DEVICE_POWER_POLICY_VIDEO_DIM_BRIGHTNESS)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    std::unique_ptr<CIndexPowerSetting> setting = c.make();
+    setting->SetScheme(G(kBalanced));
+    const UINT count = static_cast<UINT>(setting->GetItems().GetSize());
+    ASSERT_GT(count, 0u);
+    ASSERT_TRUE(setting->WriteDcIndex(count - 1));
+    emu::powrprof::ClearCallLog();
+    for (UINT past : {count, count + 1, 20u, 0xFFFFFFFFu}) {
+      SCOPED_TRACE(past);
+      EXPECT_FALSE(setting->WriteDcIndex(past));
+      EXPECT_FALSE(setting->WriteAcIndex(past));
+    }
+    EXPECT_TRUE(Calls("PowerWrite").empty());
+  }
+  ReplaceWmiBrightnessLevels(CUIntArray());
 }
 
 TEST_F(IndexSettingTest, WritesByValueWriteTheIndexOfTheItem) {

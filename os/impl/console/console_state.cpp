@@ -5,7 +5,8 @@
 namespace emu::console {
 
 State& TheState() {
-  static State state;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static State& state = *new State;
   return state;
 }
 

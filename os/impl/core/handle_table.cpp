@@ -3,7 +3,8 @@
 namespace emu::core {
 
 HandleTable& HandleTable::Instance() {
-  static HandleTable t;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static HandleTable& t = *new HandleTable;
   return t;
 }
 

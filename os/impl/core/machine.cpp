@@ -15,7 +15,8 @@ struct Registry {
 };
 
 Registry& registry() {
-  static Registry r;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static Registry& r = *new Registry;
   return r;
 }
 

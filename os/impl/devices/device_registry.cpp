@@ -19,7 +19,8 @@ struct Devices {
 };
 
 Devices& devices() {
-  static Devices d;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static Devices& d = *new Devices;
   return d;
 }
 

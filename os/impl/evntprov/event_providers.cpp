@@ -28,7 +28,8 @@ struct Providers {
 };
 
 Providers& providers() {
-  static Providers p;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static Providers& p = *new Providers;
   return p;
 }
 

@@ -11,7 +11,8 @@ namespace emu::files_impl {
 namespace {
 
 std::mutex& currentLock() {
-  static std::mutex m;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static std::mutex& m = *new std::mutex;
   return m;
 }
 std::u16string& current() {

@@ -14,7 +14,8 @@ namespace {
 
 // Profile writes read, change and rewrite the whole file.
 std::mutex& profileLock() {
-  static std::mutex m;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static std::mutex& m = *new std::mutex;
   return m;
 }
 

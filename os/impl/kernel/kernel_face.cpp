@@ -26,7 +26,8 @@ struct Face {
 };
 
 Face& face() {
-  static Face f;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static Face& f = *new Face;
   return f;
 }
 

@@ -22,7 +22,8 @@ std::u16string Ascii(const std::string& s) { return std::u16string(s.begin(), s.
 }  // namespace
 
 ObjectNamespace& ObjectNamespace::Instance() {
-  static ObjectNamespace ns;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static ObjectNamespace& ns = *new ObjectNamespace;
   return ns;
 }
 

@@ -5,7 +5,8 @@
 namespace emu::kernel {
 
 ViewTable& ViewTable::Instance() {
-  static ViewTable t;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static ViewTable& t = *new ViewTable;
   return t;
 }
 

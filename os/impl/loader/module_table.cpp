@@ -52,7 +52,8 @@ struct ModuleTable::Found {
 };
 
 ModuleTable& ModuleTable::Instance() {
-  static ModuleTable table;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static ModuleTable& table = *new ModuleTable;
   return table;
 }
 
@@ -210,32 +211,60 @@ HMODULE ModuleTable::Load(const std::u16string& requested, DWORD flags) {
     modules_[key] = m;
     lk.unlock();
 
-    DWORD error = 0;
-    void* dl = nullptr;
-    if (m->backing == Backing::Native) {
-      dl = ::dlopen(found.backer.sharedObject.c_str(), RTLD_NOW | RTLD_LOCAL);
-      if (!dl) error = ERROR_MOD_NOT_FOUND;
-      {
-        std::lock_guard g(lock_);
-        m->native = dl;
-      }
-      if (dl && !callNative(dl, m->handle, DLL_PROCESS_ATTACH)) error = ERROR_DLL_INIT_FAILED;
-    } else if (m->dllMain && !m->dllMain(m->handle, DLL_PROCESS_ATTACH)) {
-      error = ERROR_DLL_INIT_FAILED;
-    }
-    if (error && dl) ::dlclose(dl);
-
-    lk.lock();
-    m->busyThread = {};
-    changed_.notify_all();
-    if (error) {
+    // An attach that throws leaves the table as a refused one would, and the
+    // exception goes on to the caller of LoadLibrary.
+    const auto forget = [&] {
+      m->busyThread = {};
       m->native = nullptr;
       if (byKey(key) == m) modules_.erase(key);
+      changed_.notify_all();
+    };
+    DWORD error = 0;
+    try {
+      error = attach(m, found.backer);
+    } catch (...) {
+      lk.lock();
+      forget();
+      throw;
+    }
+
+    lk.lock();
+    if (error) {
+      forget();
       return finish(nullptr, error);
     }
+    m->busyThread = {};
+    changed_.notify_all();
     m->phase = Phase::Ready;
     return finish(m->handle, 0);
   }
+}
+
+DWORD ModuleTable::attach(const std::shared_ptr<Module>& m, const Backer& backer) {
+  if (m->backing != Backing::Native) {
+    if (!m->dllMain || m->dllMain(m->handle, DLL_PROCESS_ATTACH)) return 0;
+    // As Windows' loader does: a refused attach is followed by the detach, so
+    // the module can undo what its attach did before it goes.
+    m->dllMain(m->handle, DLL_PROCESS_DETACH);
+    return ERROR_DLL_INIT_FAILED;
+  }
+  void* dl = ::dlopen(backer.sharedObject.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!dl) return ERROR_MOD_NOT_FOUND;
+  {
+    std::lock_guard g(lock_);
+    m->native = dl;
+  }
+  bool attached = false;
+  try {
+    attached = callNative(dl, m->handle, DLL_PROCESS_ATTACH);
+    if (!attached) callNative(dl, m->handle, DLL_PROCESS_DETACH);
+  } catch (...) {
+    ::dlclose(dl);
+    throw;
+  }
+  if (attached) return 0;
+  ::dlclose(dl);
+  return ERROR_DLL_INIT_FAILED;
 }
 
 BOOL ModuleTable::Free(HMODULE h) {

@@ -78,6 +78,9 @@ class ModuleTable {
   std::shared_ptr<Module> byHandle(HMODULE h);
   HMODULE nextHandle();
   void installSystemModules();
+  // Runs the module's attach (opening its shared object first); the table lock
+  // is not held. Answers 0 or the load's error.
+  DWORD attach(const std::shared_ptr<Module>& m, const Backer& backer);
   void unloadNative(const std::shared_ptr<Module>& m);
 
   std::mutex lock_;

@@ -48,7 +48,8 @@ struct State {
 };
 
 State& TheState() {
-  static State state;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static State& state = *new State;
   return state;
 }
 

@@ -10,7 +10,8 @@ constexpr size_t kLogLimit = 100000;
 }  // namespace
 
 CallMonitor& CallMonitor::Instance() {
-  static CallMonitor monitor;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static CallMonitor& monitor = *new CallMonitor;
   return monitor;
 }
 

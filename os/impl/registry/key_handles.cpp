@@ -31,7 +31,8 @@ bool IsPredefinedKey(HKEY handle) {
 }
 
 KeyHandles& KeyHandles::Instance() {
-  static KeyHandles handles;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static KeyHandles& handles = *new KeyHandles;
   return handles;
 }
 

@@ -42,7 +42,8 @@ std::shared_ptr<Key> Key::FindSubKey(std::u16string_view subKeyName) const {
 }
 
 KeyTree& KeyTree::Instance() {
-  static KeyTree tree;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static KeyTree& tree = *new KeyTree;
   return tree;
 }
 

@@ -32,7 +32,8 @@ struct Store {
 };
 
 Store& store() {
-  static Store s;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static Store& s = *new Store;
   return s;
 }
 
@@ -157,7 +158,8 @@ const bool registered = [] {
 }  // namespace
 
 const FileDescriptor& DefaultFileDescriptor() {
-  static const FileDescriptor descriptor = [] {
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static const FileDescriptor& descriptor = *new const FileDescriptor([] {
     const SidValue administrators = MakeSid(5, {SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS});
     const SidValue users = MakeSid(5, {SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_USERS});
     const SidValue system = MakeSid(5, {SECURITY_LOCAL_SYSTEM_RID});
@@ -168,7 +170,7 @@ const FileDescriptor& DefaultFileDescriptor() {
                     {system, FILE_ALL_ACCESS},
                     {users, FILE_GENERIC_READ | FILE_GENERIC_EXECUTE}});
     return d;
-  }();
+  }());
   return descriptor;
 }
 

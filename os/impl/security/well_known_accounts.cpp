@@ -5,7 +5,8 @@
 namespace emu::security {
 
 std::span<const WellKnownAccount> WellKnownAccounts() {
-  static const std::vector<WellKnownAccount> accounts = {
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static const auto& accounts = *new const std::vector<WellKnownAccount>{
       {WinWorldSid, MakeSid(1, {SECURITY_WORLD_RID}), "WD", SidTypeWellKnownGroup, {u"Everyone", u""}, {u"Jeder", u""}},
       {WinCreatorOwnerSid, MakeSid(3, {SECURITY_CREATOR_OWNER_RID}), "CO", SidTypeWellKnownGroup,
        {u"CREATOR OWNER", u""}, {u"ERSTELLER-BESITZER", u""}},

@@ -33,7 +33,8 @@ struct Folders {
 };
 
 Folders& folders() {
-  static Folders f;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static Folders& f = *new Folders;
   return f;
 }
 

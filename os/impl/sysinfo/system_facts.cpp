@@ -33,12 +33,14 @@ Facts DefaultFacts() {
 }
 
 std::mutex& FactsLock() {
-  static std::mutex m;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static std::mutex& m = *new std::mutex;
   return m;
 }
 
 Facts& CurrentFacts() {
-  static Facts f = DefaultFacts();
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static Facts& f = *new Facts(DefaultFacts());
   return f;
 }
 

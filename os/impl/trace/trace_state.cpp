@@ -39,7 +39,8 @@ struct State {
 };
 
 State& state() {
-  static State s;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static State& s = *new State;
   return s;
 }
 

@@ -23,7 +23,8 @@ struct Desktop {
 };
 
 Desktop& desktop() {
-  static Desktop d;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static Desktop& d = *new Desktop;
   return d;
 }
 

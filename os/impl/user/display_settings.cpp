@@ -34,7 +34,8 @@ struct Display {
 };
 
 Display& display() {
-  static Display d;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static Display& d = *new Display;
   return d;
 }
 

@@ -23,7 +23,8 @@ struct Table {
 };
 
 Table& table() {
-  static Table t;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static Table& t = *new Table;
   return t;
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
 #include "emu/files.h"
 #include "emu/loader.h"
 #include "emu/machine.h"
@@ -93,19 +97,44 @@ TEST(Loader, ReferenceCountsShareOneModuleAndTheLastFreeDetaches) {
   EXPECT_EQ(calls.size(), 3u);
 }
 
-TEST(Loader, AnAttachThatFailsFailsTheLoad) {
+TEST(Loader, AnAttachThatFailsFailsTheLoadAfterItsDetach) {
+  std::vector<DWORD> calls;
   auto c = component(u"lib.dll", value1);
-  c.dllMain = [](HMODULE, DWORD reason) { return reason == DLL_PROCESS_ATTACH ? FALSE : TRUE; };
+  c.dllMain = [&calls](HMODULE, DWORD reason) {
+    calls.push_back(reason);
+    return reason == DLL_PROCESS_ATTACH ? FALSE : TRUE;
+  };
   emu::loader::RegisterComponent(std::move(c));
   plant(u"C:\\lib.dll");
   EXPECT_EQ(LoadLibraryW(u"C:\\lib.dll"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DLL_INIT_FAILED));
   EXPECT_FALSE(emu::loader::IsLoaded(u"C:\\lib.dll"));
+  // As Windows does it: the module hears of its unload and may undo its attach.
+  EXPECT_EQ(calls, (std::vector<DWORD>{DLL_PROCESS_ATTACH, DLL_PROCESS_DETACH}));
   const auto log = emu::loader::LoadLog();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].requested, u"C:\\lib.dll");
   EXPECT_EQ(log[0].resolved, u"C:\\lib.dll");
   EXPECT_FALSE(log[0].loaded);
+}
+
+TEST(Loader, AnAttachThatThrowsReachesTheCallerAndLeavesTheModuleUnloaded) {
+  int attaches = 0;
+  auto c = component(u"lib.dll", value1);
+  c.dllMain = [&attaches](HMODULE, DWORD reason) {
+    if (reason == DLL_PROCESS_ATTACH && ++attaches == 1) throw std::runtime_error("attach");
+    return TRUE;
+  };
+  emu::loader::RegisterComponent(std::move(c));
+  plant(u"C:\\lib.dll");
+  EXPECT_THROW(LoadLibraryW(u"C:\\lib.dll"), std::runtime_error);
+  EXPECT_FALSE(emu::loader::IsLoaded(u"C:\\lib.dll"));
+  // Nothing waits for an attach that will never finish: another thread loads it afresh.
+  HMODULE h = nullptr;
+  std::thread([&h] { h = LoadLibraryW(u"C:\\lib.dll"); }).join();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(attaches, 2);
+  EXPECT_EQ(emu::loader::RefCount(u"C:\\lib.dll"), 1);
 }
 
 TEST(Loader, BareNamesSearchTheApplicationSystemWindowsAndCurrentFolders) {

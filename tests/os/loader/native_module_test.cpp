@@ -3,6 +3,7 @@
 #include "emu/files.h"
 #include "emu/loader.h"
 #include "emu/machine.h"
+#include "support/child_process.h"
 #include "windows.h"
 
 namespace {
@@ -38,11 +39,11 @@ TEST_F(NativeModule, LoadsOpensAttachesAndTheLastFreeDetachesAndCloses) {
   EXPECT_EQ(events(), u"ctor attach detach dtor");
 }
 
-TEST_F(NativeModule, ARefusedAttachFailsTheLoadAndClosesTheObject) {
+TEST_F(NativeModule, ARefusedAttachIsFollowedByTheDetachAndTheObjectIsClosed) {
   install(LOADER_NATIVE_REFUSING);
   EXPECT_EQ(LoadLibraryW(u"C:\\Native\\native.dll"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DLL_INIT_FAILED));
-  EXPECT_EQ(events(), u"ctor attach dtor");
+  EXPECT_EQ(events(), u"ctor attach detach dtor");
   EXPECT_FALSE(emu::loader::IsLoaded(u"native.dll"));
 }
 
@@ -59,6 +60,19 @@ TEST_F(NativeModule, AMissingSharedObjectIsNotFound) {
   install("/nonexistent/native.so");
   EXPECT_EQ(LoadLibraryW(u"C:\\Native\\native.dll"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+}
+
+}  // namespace
+
+namespace {
+
+// A module left loaded at exit unmaps its view from its static destructor;
+// the platform's tables, first used during its attach, must still answer.
+TEST(ModuleAtExit, AModuleStillLoadedAtExitFindsThePlatformAliveInItsDestructors) {
+  const child_process::Outcome outcome = child_process::Run(MODULE_AT_EXIT, LOADER_NATIVE_VIEW_HOLDER);
+  EXPECT_TRUE(outcome.exited) << outcome.output;
+  EXPECT_EQ(outcome.status, 0) << outcome.output;
+  EXPECT_EQ(outcome.output, "loaded\nview unmapped 1, mapping closed 1\n");
 }
 
 }  // namespace
