@@ -79,9 +79,10 @@ bool Unreachable(const void* p) { return p && reinterpret_cast<UINT_PTR>(p) < 0x
 // A string value always ends with a NUL, whether or not the caller counted one.
 void Terminate(DWORD type, std::vector<BYTE>& data) {
   if (type != REG_SZ) return;
-  size_t n = data.size();
-  if (n >= 2 && n % 2 == 0 && data[n - 2] == 0 && data[n - 1] == 0) return;
-  if (n % 2) data.push_back(0);
+  // An odd count ends in half a character, which is completed first.
+  if (data.size() % 2) data.push_back(0);
+  const size_t n = data.size();
+  if (n >= 2 && data[n - 2] == 0 && data[n - 1] == 0) return;
   data.insert(data.end(), {0, 0});
 }
 

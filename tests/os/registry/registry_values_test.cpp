@@ -107,6 +107,7 @@ TEST_F(RegistryValues, AStringSetWithoutItsTerminatorIsStoredWithOne) {
       {u"Empty", {}, Bytes({0, 0})},
       // An odd count ends in half a character: it is completed, then terminated.
       {u"Odd", Bytes({'A', 0, 'B'}), Bytes({'A', 0, 'B', 0, 0, 0})},
+      {u"OddEndingInNul", Bytes({'A', 0, 0}), Bytes({'A', 0, 0, 0})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
