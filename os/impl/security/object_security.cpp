@@ -45,7 +45,9 @@ void applyDefaultDacl(ObjectSecurity& security, const TokenIdentity& creator) {
   security.nullDacl = false;
   security.defaultDacl = true;
   security.aces.clear();
-  for (const SidValue* sid : {&creator.user, &wellKnownSid(WinLocalSystemSid), &wellKnownSid(WinBuiltinAdministratorsSid)})
+  const SidValue* holders[] = {&creator.user, &wellKnownSid(WinLocalSystemSid),
+                               &wellKnownSid(WinBuiltinAdministratorsSid)};
+  for (const SidValue* sid : holders)
     security.aces.push_back(ObjectSecurity::Ace{ACCESS_ALLOWED_ACE_TYPE, 0, GENERIC_ALL, *sid});
 }
 

@@ -108,9 +108,15 @@ TEST(RegistryEnumOrder, SubKeysAreListedSortedByUpperCasedNameValuesInWriteOrder
   };
   // Upper-cased, '_' (0x5F) sorts after 'Z' and before the Latin-1 letters;
   // a name sorts before any longer name it starts.
-  EXPECT_EQ(list([&](DWORD i, WCHAR* n, DWORD* l) { return RegEnumKeyExW(key, i, n, l, nullptr, nullptr, nullptr, nullptr); }),
+  auto subKey = [&](DWORD i, WCHAR* n, DWORD* l) {
+    return RegEnumKeyExW(key, i, n, l, nullptr, nullptr, nullptr, nullptr);
+  };
+  auto value = [&](DWORD i, WCHAR* n, DWORD* l) {
+    return RegEnumValueW(key, i, n, l, nullptr, nullptr, nullptr, nullptr);
+  };
+  EXPECT_EQ(list(subKey),
             (std::vector<std::u16string>{u"a", u"alpha", u"ALPHA2", u"Beta", u"zeta", u"_under", u"\u00C4pfel"}));
-  EXPECT_EQ(list([&](DWORD i, WCHAR* n, DWORD* l) { return RegEnumValueW(key, i, n, l, nullptr, nullptr, nullptr, nullptr); }),
+  EXPECT_EQ(list(value),
             (std::vector<std::u16string>{u"b", u"A", u"c"}));
   // A key created through the API takes its sorted place too.
   HKEY made = Create(key, u"Middle");
