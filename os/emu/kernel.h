@@ -6,6 +6,8 @@
 // Names resolve as the process's do: "Global\NAME" is global, "Local\NAME" and
 // a bare "NAME" belong to a session (session 0's are the global ones). Each
 // call takes the session of the "other process"; by default the process's own.
+// A name the process could not use (a backslash out of place) is free here.
+// A name lives while a handle or a reference of the face holds its object.
 #pragma once
 #include <cstddef>
 #include <span>
@@ -67,8 +69,8 @@ std::vector<BYTE> MappingBytes(std::u16string_view name, DWORD session = kProces
 bool WriteMapping(std::u16string_view name, size_t offset, std::span<const BYTE> bytes,
                   DWORD session = kProcessSession);
 
-// What was captured when the named object was created; null for default security
-// or when the name is free.
+// The security the named object was created with (the creator's default DACL
+// when it gave none); null when the name is free.
 security::ObjectSecurityPtr SecurityOf(std::u16string_view name, DWORD session = kProcessSession);
 
 // Open handles in the process's table, in all or of one kind.

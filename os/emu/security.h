@@ -39,8 +39,8 @@ struct AceDescription {
 };
 
 struct SecurityDescription {
-  // No descriptor was given: every access is allowed.
-  bool defaultSecurity = true;
+  // The creator gave no DACL: the one listed in aces is its token's default.
+  bool defaultSecurity = false;
   std::string owner;  // empty when the descriptor names none
   bool daclPresent = false;
   // Present but null: every access is allowed.

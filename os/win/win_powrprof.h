@@ -156,7 +156,7 @@ DWORD WINAPI PowerGetActiveScheme(HKEY UserRootPowerKey, GUID** ActivePolicyGuid
 DWORD WINAPI PowerSetActiveScheme(HKEY UserRootPowerKey, const GUID* SchemeGuid);
 // Lists schemes (ACCESS_SCHEME), a scheme's subgroups (ACCESS_SUBGROUP) or a
 // subgroup's settings (ACCESS_INDIVIDUAL_SETTING) one GUID per index; a null
-// Buffer asks for the size.
+// Buffer asks for the size, which comes with ERROR_MORE_DATA.
 DWORD WINAPI PowerEnumerate(HKEY RootPowerKey, const GUID* SchemeGuid, const GUID* SubGroupOfPowerSettingsGuid,
                             POWER_DATA_ACCESSOR AccessFlags, ULONG Index, UCHAR* Buffer, LPDWORD BufferSize);
 // A null *DestinationSchemeGuid gets a new GUID allocated with LocalAlloc;

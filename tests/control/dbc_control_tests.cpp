@@ -10,6 +10,7 @@
 #include "emu/evntprov.h"
 #include "emu/kernel.h"
 #include "emu/registry.h"
+#include "emu/security.h"
 #include "emu/services.h"
 #include "emu/sysinfo.h"
 #include "notebook/dbc_service.h"
@@ -277,7 +278,7 @@ TEST(DbcPageOutEvent, IsAManualResetGlobalEventWithDefaultSecurity) {
   EXPECT_TRUE(state.exists);
   EXPECT_EQ(state.kind, emu::core::ObjectKind::Event);
   EXPECT_FALSE(state.signalled);
-  EXPECT_EQ(emu::kernel::SecurityOf(kPageOutEvent), nullptr);
+  EXPECT_TRUE(emu::security::Describe(emu::kernel::SecurityOf(kPageOutEvent)).defaultSecurity);
   // The service, in another session, reaches the same object.
   EXPECT_TRUE(emu::kernel::Signal(kPageOutEvent, 0));
   EXPECT_EQ(WaitForSingleObject(event, 0), WAIT_OBJECT_0);

@@ -27,12 +27,7 @@ struct Value {
 };
 
 void Put(HKEY root, LPCWSTR subKey, LPCWSTR name, const Value& value, REGSAM view = 0) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(root, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE | view, nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExW(key, name, 0, value.type, value.data.data(), static_cast<DWORD>(value.data.size())),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
+  ASSERT_TRUE(registry_bytes::Prime(root, subKey, name, value.type, value.data, view));
 }
 void PutMachine(LPCWSTR subKey, LPCWSTR name, const Value& value) {
   Put(HKEY_LOCAL_MACHINE, subKey, name, value, KEY_WOW64_32KEY);
@@ -177,8 +172,9 @@ TEST_F(Writers, WithoutInstallInfoTheWriteSucceedsUnstamped) {
 }
 
 TEST_F(Writers, StringKeepsTheCallersByteCount) {
+  // Four bytes of the text are written; the registry itself terminates them.
   ASSERT_TRUE(WriteUserString(kBatterySub, u"Name", u"abcdef", 4));
-  EXPECT_EQ(Get(HKEY_CURRENT_USER, kBatterySub, u"Name")->data, Text(u"ab", false));
+  EXPECT_EQ(Get(HKEY_CURRENT_USER, kBatterySub, u"Name")->data, Text(u"ab"));
 }
 
 TEST_F(Writers, SecondWriteIntoAnExistingKeyStampsNothing) {

@@ -25,10 +25,7 @@ constexpr WCHAR kMappingName[] = u"Global\\QXPower_FileMapping{285C77B7-DE3B-44D
 
 
 void Put(HKEY root, LPCWSTR subKey, LPCWSTR name, DWORD type, const Bytes& data, REGSAM view = KEY_WOW64_32KEY) {
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(root, subKey, 0, nullptr, 0, KEY_WRITE | view, nullptr, &key, nullptr), ERROR_SUCCESS);
-  ASSERT_EQ(RegSetValueExW(key, name, 0, type, data.data(), static_cast<DWORD>(data.size())), ERROR_SUCCESS);
-  RegCloseKey(key);
+  ASSERT_TRUE(registry_bytes::Prime(root, subKey, name, type, data, view));
 }
 
 std::u16string Str(const CString& s) { return std::u16string(static_cast<LPCWSTR>(s)); }

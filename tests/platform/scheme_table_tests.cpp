@@ -66,25 +66,13 @@ TEST_F(SchemeTable, ASchemeWithoutAValidIndexIsNotFound) {
 }
 
 TEST_F(SchemeTable, OfTwoSchemesWithOneIndexTheLaterEnumeratedWins) {
+  // High performance ("8C5E...") was mirrored after power saver ("A184..."),
+  // but the registry lists subkeys sorted by name, so power saver comes later
+  // and keeps index 11.
   Mirror(kHigh, 11);
-  // Which of the two the registry lists later decides.
-  HKEY root = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Tavrin\\ZOLTV\\PowerSchemes", 0,
-                          KEY_ENUMERATE_SUB_KEYS | KEY_WOW64_32KEY, &root),
-            ERROR_SUCCESS);
-  std::u16string later;
-  for (DWORD i = 0;; ++i) {
-    WCHAR name[256];
-    DWORD chars = 256;
-    if (RegEnumKeyExW(root, i, name, &chars, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    if (StringToGuid(name) == StringToGuid(kSaver) || StringToGuid(name) == StringToGuid(kHigh)) later = name;
-  }
-  RegCloseKey(root);
-  const CGuid winner = StringToGuid(later.c_str());
-  const CGuid loser = winner == StringToGuid(kSaver) ? StringToGuid(kHigh) : StringToGuid(kSaver);
-  EXPECT_EQ(Table().IndexToGuid(11), winner);
-  EXPECT_EQ(Table().GuidToIndex(winner), 11u);
-  EXPECT_EQ(Table().GuidToIndex(loser), kNone);
+  EXPECT_EQ(Table().IndexToGuid(11), StringToGuid(kSaver));
+  EXPECT_EQ(Table().GuidToIndex(StringToGuid(kSaver)), 11u);
+  EXPECT_EQ(Table().GuidToIndex(StringToGuid(kHigh)), kNone);
 }
 
 TEST_F(SchemeTable, WithoutTheMirrorNoIndexHasAScheme) {

@@ -45,10 +45,9 @@ void Keep(const std::u16string& key, std::shared_ptr<core::KernelObject> object)
 bool CreateNamed(std::u16string_view name, DWORD session, const SECURITY_ATTRIBUTES* attributes,
                  core::ObjectKind kind, const std::function<std::shared_ptr<core::KernelObject>()>& make) {
   const auto key = KeyOf(name, session);
-  security::ObjectSecurityPtr security;
-  if (attributes) security = security::CaptureSecurity(attributes);
+  if (key.empty()) return false;
   NamedObject found;
-  if (ObjectNamespace::Instance().CreateOrOpen(key, kind, make, std::move(security), found) ==
+  if (ObjectNamespace::Instance().CreateOrOpen(key, kind, make, security::CaptureSecurity(attributes), found) ==
           ObjectNamespace::Outcome::TypeClash ||
       !found.object)
     return false;
@@ -57,7 +56,9 @@ bool CreateNamed(std::u16string_view name, DWORD session, const SECURITY_ATTRIBU
 }
 
 NamedObject Find(std::u16string_view name, DWORD session) {
-  return ObjectNamespace::Instance().Find(KeyOf(name, session));
+  const auto key = KeyOf(name, session);
+  if (key.empty()) return {};
+  return ObjectNamespace::Instance().Find(key);
 }
 
 template <class T>
@@ -211,13 +212,14 @@ ObjectState State(std::u16string_view name, DWORD session) {
 std::vector<BYTE> MappingBytes(std::u16string_view name, DWORD session) {
   auto mapping = FindAs<MappingObject>(name, session, core::ObjectKind::FileMapping);
   if (!mapping) return {};
-  return std::vector<BYTE>(mapping->bytes(), mapping->bytes() + mapping->size());
+  const BYTE* bytes = mapping->memory()->bytes();
+  return std::vector<BYTE>(bytes, bytes + mapping->size());
 }
 
 bool WriteMapping(std::u16string_view name, size_t offset, std::span<const BYTE> bytes, DWORD session) {
   auto mapping = FindAs<MappingObject>(name, session, core::ObjectKind::FileMapping);
   if (!mapping || offset > mapping->size() || bytes.size() > mapping->size() - offset) return false;
-  std::memcpy(mapping->bytes() + offset, bytes.data(), bytes.size());
+  std::memcpy(mapping->memory()->bytes() + offset, bytes.data(), bytes.size());
   return true;
 }
 

@@ -11,6 +11,8 @@ namespace {
 
 constexpr ACCESS_MASK kMapWrite = 0x2;
 constexpr ACCESS_MASK kMapRead = 0x4;
+// Views start at multiples of the allocation granularity.
+constexpr ULONGLONG kAllocationGranularity = 65536;
 
 }  // namespace
 
@@ -51,11 +53,16 @@ LPVOID MapViewOfFile(HANDLE hFileMappingObject, DWORD dwDesiredAccess, DWORD dwF
     return nullptr;
   }
   const ULONGLONG offset = (static_cast<ULONGLONG>(dwFileOffsetHigh) << 32) | dwFileOffsetLow;
+  if (offset % kAllocationGranularity != 0) {
+    SetLastError(ERROR_MAPPED_ALIGNMENT);
+    return nullptr;
+  }
   if (offset >= mapping->size() || dwNumberOfBytesToMap > mapping->size() - offset) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
-  void* view = emu::kernel::ViewTable::Instance().Map(mapping, write, offset);
+  const ULONGLONG length = dwNumberOfBytesToMap ? dwNumberOfBytesToMap : mapping->size() - offset;
+  void* view = emu::kernel::ViewTable::Instance().Map(mapping->memory(), write, offset, length);
   if (!view) SetLastError(ERROR_NOT_ENOUGH_MEMORY);
   return view;
 }

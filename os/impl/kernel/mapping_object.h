@@ -1,10 +1,11 @@
-// A file mapping backed by the paging file: zeroed bytes that every view of
-// the mapping shares. Each view is its own address range over the same memory,
-// so that views are told apart by their base address as on Windows.
+// A file mapping backed by the paging file. Each view is its own address
+// range over the mapping's memory, so that views are told apart by their base
+// address as on Windows.
 #pragma once
 #include <memory>
 
 #include "core/handle_table.h"
+#include "kernel/mapping_memory.h"
 
 namespace emu::kernel {
 
@@ -12,23 +13,17 @@ class MappingObject : public core::KernelObject {
  public:
   // Null when the memory cannot be had.
   static std::shared_ptr<MappingObject> Create(ULONGLONG size, DWORD protect);
-  ~MappingObject() override;
 
-  ULONGLONG size() const { return size_; }
+  ULONGLONG size() const { return memory_->size(); }
   bool writable() const { return writable_; }
-  // A new view of the whole mapping; null when the address space is refused.
-  BYTE* MapView(bool writable) const;
-  // The creator's own view, which the test face reads and writes.
-  BYTE* bytes() const { return bytes_; }
+  const std::shared_ptr<const MappingMemory>& memory() const { return memory_; }
 
  private:
-  MappingObject(int fd, ULONGLONG size, bool writable, BYTE* bytes)
-      : KernelObject(core::ObjectKind::FileMapping), fd_(fd), size_(size), writable_(writable), bytes_(bytes) {}
+  MappingObject(std::shared_ptr<const MappingMemory> memory, bool writable)
+      : KernelObject(core::ObjectKind::FileMapping), memory_(std::move(memory)), writable_(writable) {}
 
-  int fd_;
-  ULONGLONG size_;
+  std::shared_ptr<const MappingMemory> memory_;
   bool writable_;
-  BYTE* bytes_;
 };
 
 }  // namespace emu::kernel

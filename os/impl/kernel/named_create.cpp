@@ -27,10 +27,9 @@ HANDLE CreateForProcess(LPCWSTR name, const SECURITY_ATTRIBUTES* attributes, cor
   }
   auto& ns = ObjectNamespace::Instance();
   const auto key = ObjectNamespace::Resolve(name, ns.processSession());
-  security::ObjectSecurityPtr security;
-  if (attributes) security = security::CaptureSecurity(attributes);
+  if (key.empty()) return Fail(ERROR_PATH_NOT_FOUND);
   NamedObject found;
-  switch (ns.CreateOrOpen(key, kind, make, std::move(security), found)) {
+  switch (ns.CreateOrOpen(key, kind, make, security::CaptureSecurity(attributes), found)) {
     case ObjectNamespace::Outcome::TypeClash:
       return Fail(ERROR_INVALID_HANDLE);
     case ObjectNamespace::Outcome::Opened: {
@@ -50,7 +49,9 @@ HANDLE CreateForProcess(LPCWSTR name, const SECURITY_ATTRIBUTES* attributes, cor
 HANDLE OpenForProcess(LPCWSTR name, ACCESS_MASK desired, core::ObjectKind kind) {
   if (!name || !*name) return Fail(ERROR_INVALID_PARAMETER);
   auto& ns = ObjectNamespace::Instance();
-  auto found = ns.Find(ObjectNamespace::Resolve(name, ns.processSession()));
+  const auto key = ObjectNamespace::Resolve(name, ns.processSession());
+  if (key.empty()) return Fail(ERROR_PATH_NOT_FOUND);
+  auto found = ns.Find(key);
   if (!found.object) return Fail(ERROR_FILE_NOT_FOUND);
   if (found.object->kind() != kind) return Fail(ERROR_INVALID_HANDLE);
   const auto& rights = RightsOf(kind);

@@ -1,6 +1,7 @@
 // How the process's Create* and Open* functions reach the namespace: the
-// handle, the last error (ERROR_ALREADY_EXISTS, type clashes, refused access)
-// and the security kept with a new named object.
+// handle, the last error (ERROR_ALREADY_EXISTS, type clashes, refused access,
+// names with a backslash out of place) and the security kept with a new
+// named object.
 #pragma once
 #include <functional>
 #include <memory>

@@ -1,19 +1,11 @@
 #include "kernel/object_namespace.h"
 
-#include "registry/name_compare.h"
-
 namespace emu::kernel {
 namespace {
 
-std::u16string Folded(std::u16string_view s) {
-  std::u16string out(s);
-  for (auto& c : out) c = registry_impl::FoldCase(c);
-  return out;
-}
-
-bool StripPrefix(std::u16string& folded, std::u16string_view prefix) {
-  if (folded.compare(0, prefix.size(), prefix) != 0) return false;
-  folded.erase(0, prefix.size());
+bool StripPrefix(std::u16string_view& name, std::u16string_view prefix) {
+  if (!name.starts_with(prefix)) return false;
+  name.remove_prefix(prefix.size());
   return true;
 }
 
@@ -28,11 +20,11 @@ ObjectNamespace& ObjectNamespace::Instance() {
 }
 
 std::u16string ObjectNamespace::Resolve(std::u16string_view name, DWORD session) {
-  std::u16string key = Folded(name);
-  if (StripPrefix(key, Folded(u"Global\\"))) return u"global\\" + key;
-  StripPrefix(key, Folded(u"Local\\"));
-  if (session == 0) return u"global\\" + key;
-  return u"sessions\\" + Ascii(std::to_string(session)) + u"\\" + key;
+  const bool global = StripPrefix(name, u"Global\\");
+  if (!global) StripPrefix(name, u"Local\\");
+  if (name.find(u'\\') != std::u16string_view::npos) return {};
+  if (global || session == 0) return u"global\\" + std::u16string(name);
+  return u"sessions\\" + Ascii(std::to_string(session)) + u"\\" + std::u16string(name);
 }
 
 NamedObject ObjectNamespace::FindLocked(const std::u16string& key) {

@@ -1,8 +1,9 @@
 // The one namespace of named kernel objects. "Global\NAME" is global;
 // "Local\NAME" and a bare "NAME" belong to the caller's session, and session
-// 0's local names are the global ones, as on Windows. Names compare without
-// regard to case. The namespace holds no object alive: a name lives while
-// some handle, view or test-face reference holds its object.
+// 0's local names are the global ones, as on Windows. Names compare case by
+// case, the prefixes too. The namespace holds no object alive: a name lives
+// while some handle or test-face reference holds its object (a mapped view
+// holds only the mapping's memory, not its name).
 #pragma once
 #include <functional>
 #include <memory>
@@ -25,7 +26,9 @@ class ObjectNamespace {
  public:
   static ObjectNamespace& Instance();
 
-  // The namespace key of a name as a process in the session sees it.
+  // The namespace key of a name as a process in the session sees it; empty
+  // for a name with a backslash other than the one ending a "Global" or
+  // "Local" prefix, which the caller answers with ERROR_PATH_NOT_FOUND.
   static std::u16string Resolve(std::u16string_view name, DWORD session);
 
   enum class Outcome { Created, Opened, TypeClash };

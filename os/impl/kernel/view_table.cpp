@@ -1,7 +1,5 @@
 #include "kernel/view_table.h"
 
-#include <sys/mman.h>
-
 namespace emu::kernel {
 
 ViewTable& ViewTable::Instance() {
@@ -10,15 +8,15 @@ ViewTable& ViewTable::Instance() {
   return t;
 }
 
-void ViewTable::Release(const View& v) { ::munmap(v.start, v.mapping->size()); }
+void ViewTable::Release(const View& v) { MappingMemory::UnmapView(v.start, v.length); }
 
-void* ViewTable::Map(std::shared_ptr<MappingObject> mapping, bool writable, ULONGLONG offset) {
-  BYTE* start = mapping->MapView(writable);
+void* ViewTable::Map(std::shared_ptr<const MappingMemory> memory, bool writable, ULONGLONG offset,
+                     ULONGLONG length) {
+  BYTE* start = memory->MapView(writable, offset, length);
   if (!start) return nullptr;
-  void* address = start + offset;
   std::lock_guard g(lock_);
-  views_[address] = View{std::move(mapping), start};
-  return address;
+  views_[start] = View{std::move(memory), start, length};
+  return start;
 }
 
 bool ViewTable::Unmap(const void* address) {

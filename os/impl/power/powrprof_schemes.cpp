@@ -75,6 +75,11 @@ DWORD WINAPI PowerEnumerate(HKEY, const GUID* SchemeGuid, const GUID* SubGroupOf
       return call.Done(ERROR_INVALID_PARAMETER);
   }
   if (Index >= items.size()) return call.Done(ERROR_NO_MORE_ITEMS);
+  // Unlike the read functions, a size query here answers that more room is needed.
+  if (!Buffer) {
+    *BufferSize = sizeof(GUID);
+    return call.Done(ERROR_MORE_DATA);
+  }
   return call.Done(CopyOut(&items[Index], sizeof(GUID), Buffer, BufferSize));
 }
 

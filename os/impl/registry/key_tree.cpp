@@ -73,7 +73,9 @@ std::shared_ptr<Key> KeyTree::Create(const KeyPath& path, const SECURITY_ATTRIBU
       sub->createdWithAttributes = attributes != nullptr;
       sub->inheritHandle = attributes ? attributes->bInheritHandle : FALSE;
       Touch(*sub);
-      key->subKeys.push_back(sub);
+      auto sortsBefore = [](const std::shared_ptr<Key>& k, const std::u16string& n) { return NameLess(k->name, n); };
+      auto at = std::lower_bound(key->subKeys.begin(), key->subKeys.end(), name, sortsBefore);
+      key->subKeys.insert(at, sub);
       Touch(*key);
       *created = true;
     } else {

@@ -22,8 +22,10 @@ struct Key {
   Hive hive = Hive::LocalMachine;
   // Null for a hive root and for keys that are no longer in the tree.
   Key* parent = nullptr;
-  std::vector<std::shared_ptr<Key>> subKeys;  // in creation order
-  std::vector<Value> values;                  // in creation order
+  // Sorted by name as the registry compares names (see NameLess), the order
+  // RegEnumKeyExW lists them in.
+  std::vector<std::shared_ptr<Key>> subKeys;
+  std::vector<Value> values;  // in the order they were first written
   FILETIME lastWrite{};
   bool deleted = false;
   // Where a deleted key was, for the call log.

@@ -1,5 +1,7 @@
 #include "registry/name_compare.h"
 
+#include <algorithm>
+
 namespace emu::registry_impl {
 
 // Upper-casing as the registry does for the Latin-1 range, where the names
@@ -16,6 +18,15 @@ bool NamesEqual(std::u16string_view a, std::u16string_view b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (FoldCase(a[i]) != FoldCase(b[i])) return false;
   return true;
+}
+
+bool NameLess(std::u16string_view a, std::u16string_view b) {
+  size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    char16_t x = FoldCase(a[i]), y = FoldCase(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
 }
 
 }  // namespace emu::registry_impl

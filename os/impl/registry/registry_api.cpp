@@ -8,6 +8,7 @@
 #include "registry/key_tree.h"
 #include "win_error.h"
 #include "win_registry.h"
+#include "win_sysinfo.h"
 
 using namespace emu::registry_impl;
 
@@ -29,7 +30,15 @@ LONG EnterKey(CallScope& call, const Key& key) {
   return ERROR_SUCCESS;
 }
 
+// A 32-bit system has a single registry view; the view flags change nothing there.
+bool HasTwoViews() {
+  SYSTEM_INFO info{};
+  GetNativeSystemInfo(&info);
+  return info.u.s.wProcessorArchitecture != PROCESSOR_ARCHITECTURE_INTEL;
+}
+
 bool WantsView32(REGSAM desired, bool inherited) {
+  if (!HasTwoViews()) return false;
   if (desired & KEY_WOW64_32KEY) return true;
   if (desired & KEY_WOW64_64KEY) return false;
   return inherited;
@@ -63,12 +72,26 @@ LONG CheckHandle(HKEY handle, ACCESS_MASK needed, OpenKey& out) {
 
 bool IsEmpty(LPCWSTR text) { return !text || !*text; }
 
+// Nothing is ever mapped in the first 64 KB of an address space: a pointer
+// there is a caller's fault to report, not to follow.
+bool Unreachable(const void* p) { return p && reinterpret_cast<UINT_PTR>(p) < 0x10000; }
+
+// A string value always ends with a NUL, whether or not the caller counted one.
+void Terminate(DWORD type, std::vector<BYTE>& data) {
+  if (type != REG_SZ) return;
+  // An odd count ends in half a character, which is completed first.
+  if (data.size() % 2) data.push_back(0);
+  const size_t n = data.size();
+  if (n >= 2 && data[n - 2] == 0 && data[n - 1] == 0) return;
+  data.insert(data.end(), {0, 0});
+}
+
 LONG DeleteKey(CallScope& call, HKEY hKey, LPCWSTR lpSubKey, REGSAM samDesired) {
   if (!lpSubKey) return ERROR_INVALID_PARAMETER;
+  // The key is reached relative to the handle, as an open would reach it:
+  // the handle's own rights do not matter, even when it is the key that goes.
   OpenKey base;
   if (LONG r = ResolveBase(hKey, base)) return r;
-  // With no name the handle's own key goes, which takes the right to delete it.
-  if (!*lpSubKey && !(base.access & DELETE)) return ERROR_ACCESS_DENIED;
   std::unique_lock g(Tree().Lock());
   KeyPath path;
   if (LONG r = TargetPath(call, base, lpSubKey, WantsView32(samDesired, base.view32), path)) return r;
@@ -123,8 +146,8 @@ LONG RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM s
       key = Tree().Find(path);
     }
     DWORD disposition = REG_OPENED_EXISTING_KEY;
+    // As with an open, the rights of the handle the name is relative to play no part.
     if (!key) {
-      if (!(base.access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
       std::unique_lock g(Tree().Lock());
       if (base.key->deleted) return ERROR_KEY_DELETED;
       bool created = false;
@@ -146,12 +169,16 @@ LONG RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPDWORD lpReserved, LPDWOR
   call.SetValueName(lpValueName);
   return call.Done([&]() -> LONG {
     if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
+    if (Unreachable(lpData) || Unreachable(lpcbData) || Unreachable(lpType)) return ERROR_NOACCESS;
     OpenKey open;
     if (LONG r = CheckHandle(hKey, KEY_QUERY_VALUE, open)) return r;
     std::shared_lock g(Tree().Lock());
     if (LONG r = EnterKey(call, *open.key)) return r;
     const Value* value = open.key->FindValue(lpValueName ? lpValueName : u"");
-    if (!value) return ERROR_FILE_NOT_FOUND;
+    if (!value) {
+      if (lpcbData) *lpcbData = 0;
+      return ERROR_FILE_NOT_FOUND;
+    }
     if (lpType) *lpType = value->type;
     auto size = static_cast<DWORD>(value->data.size());
     if (lpData) {
@@ -170,10 +197,11 @@ LONG RegSetValueExW(HKEY hKey, LPCWSTR lpValueName, DWORD, DWORD dwType, const B
   CallScope call("RegSetValueExW");
   call.SetValueName(lpValueName);
   return call.Done([&]() -> LONG {
-    if (!lpData && cbData) return ERROR_NOACCESS;
+    if ((!lpData && cbData) || Unreachable(lpData)) return ERROR_NOACCESS;
     OpenKey open;
     if (LONG r = CheckHandle(hKey, KEY_SET_VALUE, open)) return r;
     std::vector<BYTE> data(lpData, lpData + cbData);
+    Terminate(dwType, data);
     std::unique_lock g(Tree().Lock());
     if (LONG r = EnterKey(call, *open.key)) return r;
     Tree().SetValue(*open.key, lpValueName ? lpValueName : u"", dwType, std::move(data));
@@ -221,6 +249,8 @@ LONG RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchVa
   CallScope call("RegEnumValueW");
   return call.Done([&]() -> LONG {
     if (!lpValueName || !lpcchValueName || lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
+    if (Unreachable(lpValueName) || Unreachable(lpData) || Unreachable(lpcbData) || Unreachable(lpType))
+      return ERROR_NOACCESS;
     OpenKey open;
     if (LONG r = CheckHandle(hKey, KEY_QUERY_VALUE, open)) return r;
     std::shared_lock g(Tree().Lock());
@@ -228,18 +258,21 @@ LONG RegEnumValueW(HKEY hKey, DWORD dwIndex, LPWSTR lpValueName, LPDWORD lpcchVa
     if (dwIndex >= open.key->values.size()) return ERROR_NO_MORE_ITEMS;
     const Value& value = open.key->values[dwIndex];
     auto length = static_cast<DWORD>(value.name.size());
-    if (*lpcchValueName <= length) return ERROR_MORE_DATA;
     auto size = static_cast<DWORD>(value.data.size());
-    if (lpData && *lpcbData < size) {
-      *lpcbData = size;
-      return ERROR_MORE_DATA;
+    // Even when a buffer is too small the caller learns the name's length (in
+    // characters, NUL not counted), the data's size and the type, so that one
+    // more call with buffers of the right size succeeds.
+    bool nameFits = *lpcchValueName > length;
+    bool dataFits = !lpData || *lpcbData >= size;
+    if (nameFits) {
+      std::memcpy(lpValueName, value.name.data(), length * sizeof(WCHAR));
+      lpValueName[length] = u'\0';
     }
-    std::memcpy(lpValueName, value.name.data(), length * sizeof(WCHAR));
-    lpValueName[length] = u'\0';
     *lpcchValueName = length;
     if (lpType) *lpType = value.type;
-    if (lpData && size) std::memcpy(lpData, value.data.data(), size);
     if (lpcbData) *lpcbData = size;
+    if (!nameFits || !dataFits) return ERROR_MORE_DATA;
+    if (lpData && size) std::memcpy(lpData, value.data.data(), size);
     return ERROR_SUCCESS;
   }());
 }

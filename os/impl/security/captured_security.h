@@ -21,6 +21,9 @@ class ObjectSecurity {
 
   std::optional<SidValue> owner;
   bool daclPresent = false;
+  // The descriptor gave no DACL (or there was none): the creator's default
+  // DACL was put in its place.
+  bool defaultDacl = false;
   bool nullDacl = false;
   std::vector<Ace> aces;
 };

@@ -4,6 +4,7 @@
 #include "security/captured_security.h"
 #include "security/descriptor_layout.h"
 #include "security/security_state.h"
+#include "security/well_known_accounts.h"
 #include "windows.h"
 
 namespace emu::security {
@@ -36,6 +37,20 @@ std::vector<ObjectSecurity::Ace> captureAces(const void* dacl) {
   return aces;
 }
 
+const SidValue& wellKnownSid(WELL_KNOWN_SID_TYPE type) { return FindWellKnown(type)->sid; }
+
+// What a token gives an object whose creator said nothing about its DACL.
+void applyDefaultDacl(ObjectSecurity& security, const TokenIdentity& creator) {
+  security.daclPresent = true;
+  security.nullDacl = false;
+  security.defaultDacl = true;
+  security.aces.clear();
+  const SidValue* holders[] = {&creator.user, &wellKnownSid(WinLocalSystemSid),
+                               &wellKnownSid(WinBuiltinAdministratorsSid)};
+  for (const SidValue* sid : holders)
+    security.aces.push_back(ObjectSecurity::Ace{ACCESS_ALLOWED_ACE_TYPE, 0, GENERIC_ALL, *sid});
+}
+
 }  // namespace
 
 ObjectSecurityPtr CaptureDescriptor(const void* descriptor) {
@@ -55,7 +70,13 @@ ObjectSecurityPtr CaptureDescriptor(const void* descriptor) {
 }
 
 ObjectSecurityPtr CaptureSecurity(const SECURITY_ATTRIBUTES* attributes) {
-  return attributes ? CaptureDescriptor(attributes->lpSecurityDescriptor) : nullptr;
+  auto captured = attributes ? CaptureDescriptor(attributes->lpSecurityDescriptor) : nullptr;
+  if (captured && captured->daclPresent) return captured;
+  auto security = captured ? std::make_shared<ObjectSecurity>(*captured) : std::make_shared<ObjectSecurity>();
+  TokenIdentity creator = CurrentToken();
+  if (!captured) security->owner = creator.user;
+  applyDefaultDacl(*security, creator);
+  return security;
 }
 
 DWORD CheckSecurityAttributes(const SECURITY_ATTRIBUTES* attributes) {
@@ -66,7 +87,8 @@ DWORD CheckSecurityAttributes(const SECURITY_ATTRIBUTES* attributes) {
 bool InheritHandle(const SECURITY_ATTRIBUTES* attributes) { return attributes && attributes->bInheritHandle; }
 
 bool AccessAllowed(const ObjectSecurityPtr& security, ACCESS_MASK desired, const RightsMapping& mapping) {
-  if (!security || !security->daclPresent || security->nullDacl) return true;
+  if (!security || desired == 0) return false;
+  if (!security->daclPresent || security->nullDacl) return true;
   bool maximum = (desired & MAXIMUM_ALLOWED) != 0;
   ACCESS_MASK wanted = mapGeneric(desired & ~static_cast<ACCESS_MASK>(MAXIMUM_ALLOWED), mapping);
   TokenIdentity token = CurrentToken();

@@ -36,7 +36,7 @@ std::string hex(DWORD value) {
 SecurityDescription Describe(const ObjectSecurityPtr& security) {
   SecurityDescription description;
   if (!security) return description;
-  description.defaultSecurity = false;
+  description.defaultSecurity = security->defaultDacl;
   if (security->owner) description.owner = SidText(*security->owner);
   description.daclPresent = security->daclPresent;
   description.nullDacl = security->nullDacl;

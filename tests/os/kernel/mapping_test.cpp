@@ -37,22 +37,58 @@ TEST(FileMapping, TwoMappingsOfOneNameShareBytesWithTheOtherProcess) {
   CloseHandle(b);
 }
 
-TEST(FileMapping, ViewKeepsTheNamedMappingAliveAfterItsHandleCloses) {
+TEST(FileMapping, TheNameGoesWithTheLastHandleWhileAViewStaysMapped) {
   HANDLE h = NewMapping(u"Kept", 16);
   auto* view = static_cast<BYTE*>(MapViewOfFile(h, FILE_MAP_ALL_ACCESS, 0, 0, 16));
   ASSERT_NE(view, nullptr);
-  ASSERT_TRUE(CloseHandle(h));
   view[0] = 7;
-  HANDLE reopened = OpenFileMappingW(FILE_MAP_READ, FALSE, u"kept");
-  ASSERT_NE(reopened, nullptr) << "the view still holds the name";
-  auto* again = static_cast<BYTE*>(MapViewOfFile(reopened, FILE_MAP_READ, 0, 0, 0));
-  EXPECT_EQ(again[0], 7);
-  UnmapViewOfFile(again);
-  CloseHandle(reopened);
-  ASSERT_TRUE(UnmapViewOfFile(view));
-  EXPECT_FALSE(emu::kernel::State(u"Kept").exists) << "gone with its last view";
+  ASSERT_TRUE(CloseHandle(h));
+  EXPECT_EQ(view[0], 7) << "the view stays usable";
+  view[1] = 8;
+  EXPECT_FALSE(emu::kernel::State(u"Kept").exists);
   EXPECT_EQ(OpenFileMappingW(FILE_MAP_READ, FALSE, u"Kept"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+  // A create of the name now makes a new, zeroed mapping.
+  HANDLE fresh = NewMapping(u"Kept", 16);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  auto* other = static_cast<BYTE*>(MapViewOfFile(fresh, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other[0], 0);
+  other[2] = 9;
+  EXPECT_EQ(view[2], 0) << "the old view is not over the new mapping";
+  EXPECT_TRUE(UnmapViewOfFile(view));
+  EXPECT_TRUE(UnmapViewOfFile(other));
+  CloseHandle(fresh);
+}
+
+TEST(FileMapping, ViewsStartAtTheAllocationGranularityAndCoverWholePages) {
+  HANDLE h = NewMapping(nullptr, 3 * 65536 + 100);
+  ASSERT_NE(h, nullptr);
+  for (DWORD offset : {1u, 4096u, 65535u, 65536u + 4096u}) {
+    SCOPED_TRACE(offset);
+    SetLastError(0);
+    EXPECT_EQ(MapViewOfFile(h, FILE_MAP_READ, 0, offset, 0), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MAPPED_ALIGNMENT));
+  }
+  auto* whole = static_cast<BYTE*>(MapViewOfFile(h, FILE_MAP_WRITE, 0, 0, 0));
+  auto* third = static_cast<BYTE*>(MapViewOfFile(h, FILE_MAP_WRITE, 0, 2 * 65536, 100));
+  auto* last = static_cast<BYTE*>(MapViewOfFile(h, FILE_MAP_WRITE, 0, 3 * 65536, 0));
+  ASSERT_NE(whole, nullptr);
+  ASSERT_NE(third, nullptr);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(reinterpret_cast<UINT_PTR>(third) % 4096, 0u) << "a view starts on a page";
+  whole[2 * 65536 + 5] = 0x11;
+  EXPECT_EQ(third[5], 0x11) << "the offset is where the view starts";
+  // Past the 100 bytes asked for, the rest of the page is there and shared.
+  third[4000] = 0x22;
+  EXPECT_EQ(whole[2 * 65536 + 4000], 0x22);
+  last[4095] = 0x33;  // the mapping ends 100 bytes into this page
+  EXPECT_EQ(whole[3 * 65536 + 4095], 0x33);
+  for (void* v : {static_cast<void*>(whole), static_cast<void*>(third), static_cast<void*>(last)})
+    EXPECT_TRUE(UnmapViewOfFile(v));
+  CloseHandle(h);
 }
 
 TEST(FileMapping, WriteViewNeedsWriteAccess) {
@@ -92,7 +128,8 @@ TEST(FileMapping, BadArgumentsFail) {
     EXPECT_EQ(GetLastError(), c.error) << c.label;
   }
   HANDLE h = NewMapping(nullptr, 4096);
-  EXPECT_EQ(MapViewOfFile(h, FILE_MAP_READ, 0, 4096, 0), nullptr) << "offset at the end";
+  EXPECT_EQ(MapViewOfFile(h, FILE_MAP_READ, 0, 65536, 0), nullptr) << "offset past the end";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(MapViewOfFile(h, FILE_MAP_READ, 0, 0, 4097), nullptr) << "longer than the mapping";
   EXPECT_EQ(MapViewOfFile(reinterpret_cast<HANDLE>(0x7770), FILE_MAP_READ, 0, 0, 0), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "emu/kernel.h"
 #include "emu/machine.h"
+#include "emu/security.h"
 #include "windows.h"
 
 namespace {
@@ -51,7 +53,7 @@ TEST_P(NamedSharing, ProcessSeesFaceEventOnlyInTheSameNamespace) {
 INSTANTIATE_TEST_SUITE_P(
     Namespaces, NamedSharing,
     testing::Values(SharingCase{"GlobalAcrossSessions", 1, u"Global\\Ev", 2, u"Global\\Ev", true},
-                    SharingCase{"GlobalPrefixIgnoresCase", 1, u"global\\EV", 2, u"GLOBAL\\ev", true},
+                    SharingCase{"NamesCompareCaseByCase", 1, u"Global\\EV", 2, u"Global\\Ev", false},
                     SharingCase{"BareNameInOwnSession", 1, u"Ev", 1, u"Local\\Ev", true},
                     SharingCase{"LocalInOtherSessionHidden", 1, u"Local\\Ev", 2, u"Local\\Ev", false},
                     SharingCase{"BareNameIsNotGlobalInSessionOne", 1, u"Ev", 1, u"Global\\Ev", false},
@@ -85,7 +87,7 @@ TEST(NamedObjects, NameHeldByAnotherTypeIsRefused) {
   SetLastError(0);
   EXPECT_EQ(CreateMutexW(nullptr, FALSE, u"Taken"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
-  EXPECT_EQ(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, u"taken"), nullptr);
+  EXPECT_EQ(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 16, u"Taken"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
   EXPECT_EQ(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, u"Taken"), nullptr);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
@@ -112,6 +114,37 @@ TEST(NamedObjects, OpeningMissingNameFails) {
     EXPECT_EQ(c.open(), nullptr) << c.label;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND)) << c.label;
   }
+}
+
+TEST(NamedObjects, NamesDifferingInCaseAreTwoObjects) {
+  HANDLE lower = CreateEventW(nullptr, TRUE, FALSE, u"Global\\Foo");
+  ASSERT_NE(lower, nullptr);
+  HANDLE upper = CreateEventW(nullptr, TRUE, FALSE, u"Global\\FOO");
+  ASSERT_NE(upper, nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS)) << "not the existing one";
+  SetEvent(upper);
+  EXPECT_EQ(WaitForSingleObject(lower, 0), WAIT_TIMEOUT);
+  EXPECT_EQ(OpenEventW(SYNCHRONIZE, FALSE, u"Global\\foo"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  CloseHandle(lower);
+  CloseHandle(upper);
+}
+
+TEST(NamedObjects, ABackslashOutsideTheGlobalOrLocalPrefixIsABadPath) {
+  const char16_t* const names[] = {u"A\\B", u"Global\\A\\B", u"Local\\A\\B", u"global\\A", u"LOCAL\\A",
+                                   u"\\A", u"Global\\\\A"};
+  for (const char16_t* name : names) {
+    SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
+    SetLastError(0);
+    EXPECT_EQ(CreateEventW(nullptr, TRUE, FALSE, name), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(CreateMutexW(nullptr, FALSE, name), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(OpenEventW(SYNCHRONIZE, FALSE, name), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE(emu::kernel::CreateEvent(name, true, false));
+  }
+  EXPECT_EQ(emu::kernel::OpenHandles(), 0u);
 }
 
 TEST(NamedObjects, NameLivesWhileAnyReferenceDoes) {
@@ -160,7 +193,9 @@ TEST(NamedObjects, OpenChecksAccessAgainstTheCreatorsSecurity) {
 
 TEST(NamedObjects, DefaultSecurityOpensAndHandleKeepsTheAccessAsked) {
   ASSERT_TRUE(emu::kernel::CreateEvent(u"Open", false, false));
-  EXPECT_EQ(emu::kernel::SecurityOf(u"Open"), nullptr);
+  EXPECT_TRUE(emu::security::Describe(emu::kernel::SecurityOf(u"Open")).defaultSecurity);
+  EXPECT_EQ(OpenEventW(0, FALSE, u"Open"), nullptr) << "asking for no access at all";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   HANDLE syncOnly = OpenEventW(SYNCHRONIZE, FALSE, u"Open");
   ASSERT_NE(syncOnly, nullptr);
   EXPECT_FALSE(SetEvent(syncOnly));
@@ -172,6 +207,51 @@ TEST(NamedObjects, DefaultSecurityOpensAndHandleKeepsTheAccessAsked) {
   EXPECT_EQ(WaitForSingleObject(syncOnly, 0), WAIT_OBJECT_0);
   CloseHandle(syncOnly);
   CloseHandle(modifyOnly);
+}
+
+TEST(NamedObjects, DefaultSecurityAdmitsTheCreatorSystemAndAdministratorsOnly) {
+  HANDLE mine = CreateEventW(nullptr, TRUE, FALSE, u"Global\\Mine");
+  ASSERT_NE(mine, nullptr);
+  const auto described = emu::security::Describe(emu::kernel::SecurityOf(u"Global\\Mine"));
+  EXPECT_EQ(described.owner, "S-1-5-21-1000-1000-1000-1001");
+  using Ace = emu::security::AceDescription;
+  EXPECT_EQ(described.aces, (std::vector<Ace>{{ACCESS_ALLOWED_ACE_TYPE, 0, GENERIC_ALL, "S-1-5-21-1000-1000-1000-1001"},
+                                              {ACCESS_ALLOWED_ACE_TYPE, 0, GENERIC_ALL, "S-1-5-18"},
+                                              {ACCESS_ALLOWED_ACE_TYPE, 0, GENERIC_ALL, "S-1-5-32-544"}}));
+  struct Case {
+    const char* who;
+    std::string sid;
+    std::vector<std::string> groups;
+    bool admitted;
+  } cases[] = {
+      {"the creator", "S-1-5-21-1000-1000-1000-1001", {"S-1-1-0", "S-1-5-32-545"}, true},
+      {"another user", "S-1-5-21-1000-1000-1000-1002", {"S-1-1-0", "S-1-5-32-545", "S-1-5-11"}, false},
+      {"an administrator", "S-1-5-21-1000-1000-1000-1003", {"S-1-1-0", "S-1-5-32-544"}, true},
+      {"LocalSystem", "S-1-5-18", {"S-1-1-0"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    emu::security::SetTokenUser({c.sid, u"Someone", u"NOTEBOOK"});
+    emu::security::SetTokenGroups(c.groups);
+    HANDLE opened = OpenEventW(SYNCHRONIZE, FALSE, u"Global\\Mine");
+    EXPECT_EQ(opened != nullptr, c.admitted);
+    if (!c.admitted) {
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    }
+    HANDLE created = CreateEventW(nullptr, TRUE, FALSE, u"Global\\Mine");
+    EXPECT_EQ(created != nullptr, c.admitted);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.admitted ? ERROR_ALREADY_EXISTS : ERROR_ACCESS_DENIED));
+    for (HANDLE h : {opened, created})
+      if (h) CloseHandle(h);
+  }
+  // What another user creates without a descriptor is theirs in turn.
+  HANDLE theirs = CreateMutexW(nullptr, FALSE, u"Global\\Theirs");
+  ASSERT_NE(theirs, nullptr);
+  emu::security::SetTokenUser({"S-1-5-21-1000-1000-1000-1001", u"User", u"NOTEBOOK"});
+  emu::security::SetTokenGroups({"S-1-1-0", "S-1-5-32-545"});
+  EXPECT_EQ(OpenMutexW(SYNCHRONIZE, FALSE, u"Global\\Theirs"), nullptr);
+  CloseHandle(theirs);
+  CloseHandle(mine);
 }
 
 TEST(NamedObjects, HandlesAreCountedAndClosedOnce) {

@@ -64,9 +64,15 @@ TEST_F(Schemes, EnumerationListsSchemesSubgroupsAndSettings) {
 }
 
 TEST_F(Schemes, EnumerationFollowsTheBufferRules) {
+  // A size query answers ERROR_MORE_DATA with the size, for every kind of item.
+  for (POWER_DATA_ACCESSOR what : {ACCESS_SCHEME, ACCESS_SUBGROUP, ACCESS_INDIVIDUAL_SETTING}) {
+    SCOPED_TRACE(what);
+    DWORD size = 0;
+    EXPECT_EQ(enumerate(nullptr, &GUID_TYPICAL_POWER_SAVINGS, &GUID_SYSTEM_BUTTON_SUBGROUP, what, 0, nullptr, &size),
+              ERROR_MORE_DATA);
+    EXPECT_EQ(size, sizeof(GUID));
+  }
   DWORD size = 0;
-  EXPECT_EQ(enumerate(nullptr, nullptr, nullptr, ACCESS_SCHEME, 0, nullptr, &size), ERROR_SUCCESS);
-  EXPECT_EQ(size, sizeof(GUID));
 
   UCHAR small[8] = {};
   size = sizeof small;

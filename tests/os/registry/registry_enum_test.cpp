@@ -22,7 +22,7 @@ class RegistryEnum : public testing::Test {
   HKEY key_ = nullptr;
 };
 
-TEST_F(RegistryEnum, SubKeysInCreationOrderWithCountsInCharacters) {
+TEST_F(RegistryEnum, SubKeysWithCountsInCharacters) {
   WCHAR name[32];
   DWORD length = 32;
   FILETIME written{};
@@ -52,12 +52,6 @@ TEST_F(RegistryEnum, ValuesWithNameAndDataBuffers) {
   EXPECT_EQ(size, 5u);
   EXPECT_EQ(data[4], 5);
 
-  length = 10;  // no room for the NUL
-  EXPECT_EQ(RegEnumValueW(key_, 1, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
-  length = 32;
-  size = 4;
-  EXPECT_EQ(RegEnumValueW(key_, 1, name, &length, nullptr, nullptr, data, &size), ERROR_MORE_DATA);
-  EXPECT_EQ(size, 5u);
   // A size query without a data buffer.
   length = 32;
   size = 0;
@@ -65,6 +59,73 @@ TEST_F(RegistryEnum, ValuesWithNameAndDataBuffers) {
   EXPECT_EQ(size, 5u);
   length = 32;
   EXPECT_EQ(RegEnumValueW(key_, 2, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+}
+
+TEST_F(RegistryEnum, TooSmallBuffersStillReportNameLengthSizeAndType) {
+  struct Case {
+    const char* what;
+    DWORD nameRoom, dataRoom;
+    bool nameCopied;
+  } cases[] = {
+      {"name without room for the NUL", 10, 8, false},
+      {"both too small", 2, 1, false},
+      {"only the data too small", 32, 4, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WCHAR name[32] = {u'?', 0};
+    BYTE data[8] = {};
+    DWORD length = c.nameRoom, size = c.dataRoom, type = 0;
+    EXPECT_EQ(RegEnumValueW(key_, 1, name, &length, nullptr, &type, data, &size), ERROR_MORE_DATA);
+    EXPECT_EQ(length, 10u);  // "LongerName", NUL not counted
+    EXPECT_EQ(size, 5u);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    EXPECT_EQ(std::u16string(name), c.nameCopied ? u"LongerName" : u"?");
+    EXPECT_EQ(data[0], 0) << "no data is copied into a buffer that is too small";
+    // What was reported is enough for the next call.
+    length += 1;
+    ASSERT_EQ(RegEnumValueW(key_, 1, name, &length, nullptr, &type, data, &size), ERROR_SUCCESS);
+    EXPECT_EQ(data[4], 5);
+  }
+}
+
+TEST(RegistryEnumOrder, SubKeysAreListedSortedByUpperCasedNameValuesInWriteOrder) {
+  for (const char16_t* name : {u"zeta", u"Beta", u"_under", u"alpha", u"ALPHA2", u"\u00C4pfel", u"a"})
+    reg::CreateKey(std::u16string(u"HKCU\\Order\\") + name);
+  for (const char16_t* name : {u"b", u"A", u"c"}) reg::SetDword(u"HKCU\\Order", name, 1);
+  reg::SetDword(u"HKCU\\Order", u"B", 2);  // rewriting keeps the place
+  HKEY key = Open(HKEY_CURRENT_USER, u"Order");
+  ASSERT_NE(key, nullptr);
+  auto list = [&](auto enumerate) {
+    std::vector<std::u16string> names;
+    WCHAR name[32];
+    for (DWORD i = 0;; ++i) {
+      DWORD length = 32;
+      if (enumerate(i, name, &length) != ERROR_SUCCESS) break;
+      names.emplace_back(name, length);
+    }
+    return names;
+  };
+  // Upper-cased, '_' (0x5F) sorts after 'Z' and before the Latin-1 letters;
+  // a name sorts before any longer name it starts.
+  auto subKey = [&](DWORD i, WCHAR* n, DWORD* l) {
+    return RegEnumKeyExW(key, i, n, l, nullptr, nullptr, nullptr, nullptr);
+  };
+  auto value = [&](DWORD i, WCHAR* n, DWORD* l) {
+    return RegEnumValueW(key, i, n, l, nullptr, nullptr, nullptr, nullptr);
+  };
+  EXPECT_EQ(list(subKey),
+            (std::vector<std::u16string>{u"a", u"alpha", u"ALPHA2", u"Beta", u"zeta", u"_under", u"\u00C4pfel"}));
+  EXPECT_EQ(list(value),
+            (std::vector<std::u16string>{u"b", u"A", u"c"}));
+  // A key created through the API takes its sorted place too.
+  HKEY made = Create(key, u"Middle");
+  RegCloseKey(made);
+  WCHAR name[32];
+  DWORD length = 32;
+  ASSERT_EQ(RegEnumKeyExW(key, 4, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+  EXPECT_EQ(std::u16string(name), u"Middle");
+  RegCloseKey(key);
 }
 
 TEST_F(RegistryEnum, QueryInfoSummarisesTheKey) {

@@ -86,17 +86,17 @@ TEST(RegistryKeys, AccessMaskIsCheckedPerOperation) {
   WCHAR name[8];
   struct Case {
     REGSAM sam;
-    LONG query, set, enumKeys, create;
+    LONG query, set, enumKeys;
   } cases[] = {
-      {KEY_QUERY_VALUE, ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED},
-      {KEY_SET_VALUE, ERROR_ACCESS_DENIED, ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED},
-      {KEY_ENUMERATE_SUB_KEYS, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, ERROR_SUCCESS, ERROR_ACCESS_DENIED},
-      {KEY_CREATE_SUB_KEY, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, ERROR_SUCCESS},
-      {KEY_READ, ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_SUCCESS, ERROR_ACCESS_DENIED},
-      {KEY_WRITE, ERROR_ACCESS_DENIED, ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_SUCCESS},
-      {GENERIC_READ, ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_SUCCESS, ERROR_ACCESS_DENIED},
-      {GENERIC_WRITE, ERROR_ACCESS_DENIED, ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_SUCCESS},
-      {GENERIC_ALL, ERROR_SUCCESS, ERROR_SUCCESS, ERROR_SUCCESS, ERROR_SUCCESS},
+      {KEY_QUERY_VALUE, ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED},
+      {KEY_SET_VALUE, ERROR_ACCESS_DENIED, ERROR_SUCCESS, ERROR_ACCESS_DENIED},
+      {KEY_ENUMERATE_SUB_KEYS, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, ERROR_SUCCESS},
+      {KEY_CREATE_SUB_KEY, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED, ERROR_ACCESS_DENIED},
+      {KEY_READ, ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_SUCCESS},
+      {KEY_WRITE, ERROR_ACCESS_DENIED, ERROR_SUCCESS, ERROR_ACCESS_DENIED},
+      {GENERIC_READ, ERROR_SUCCESS, ERROR_ACCESS_DENIED, ERROR_SUCCESS},
+      {GENERIC_WRITE, ERROR_ACCESS_DENIED, ERROR_SUCCESS, ERROR_ACCESS_DENIED},
+      {GENERIC_ALL, ERROR_SUCCESS, ERROR_SUCCESS, ERROR_SUCCESS},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sam);
@@ -110,11 +110,11 @@ TEST(RegistryKeys, AccessMaskIsCheckedPerOperation) {
               c.query);
     EXPECT_EQ(RegSetValueExW(key, u"V", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), c.set);
     EXPECT_EQ(RegEnumKeyExW(key, 0, name, &(size = 8), nullptr, nullptr, nullptr, nullptr), c.enumKeys);
+    // Creating a subkey, like opening one, asks nothing of the parent handle's rights.
     HKEY created = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(key, u"New", 0, nullptr, 0, KEY_READ, nullptr, &created, nullptr), c.create);
-    EXPECT_EQ(reg::KeyExists(u"HKCU\\K\\New"), c.create == ERROR_SUCCESS);
+    EXPECT_EQ(RegCreateKeyExW(key, u"New", 0, nullptr, 0, KEY_READ, nullptr, &created, nullptr), ERROR_SUCCESS);
+    EXPECT_TRUE(reg::KeyExists(u"HKCU\\K\\New"));
     if (created) RegCloseKey(created);
-    // Opening an existing subkey needs no right on the parent.
     HKEY sub = Open(key, u"Sub");
     EXPECT_NE(sub, nullptr);
     RegCloseKey(sub);
@@ -138,6 +138,24 @@ TEST(RegistryKeys, DeletingKeys) {
   EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, nullptr), ERROR_INVALID_PARAMETER);
   EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u""), ERROR_ACCESS_DENIED);  // the hive itself
   EXPECT_TRUE(reg::KeyExists(u"HKCU\\P"));
+}
+
+TEST(RegistryKeys, DeletingAKeyThroughItsOwnHandleNeedsNoRightOnTheHandle) {
+  for (REGSAM sam : {REGSAM{KEY_READ}, REGSAM{KEY_QUERY_VALUE}, REGSAM{KEY_ALL_ACCESS}}) {
+    SCOPED_TRACE(sam);
+    reg::CreateKey(u"HKCU\\Q\\Gone");
+    HKEY key = Open(HKEY_CURRENT_USER, u"Q\\Gone", sam);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(RegDeleteKeyExW(key, u"", 0, 0), ERROR_SUCCESS);
+    EXPECT_FALSE(reg::KeyExists(u"HKCU\\Q\\Gone"));
+    RegCloseKey(key);
+  }
+  // A key with subkeys still stays, whatever the handle.
+  reg::CreateKey(u"HKCU\\Q\\Full\\Child");
+  HKEY full = Open(HKEY_CURRENT_USER, u"Q\\Full", KEY_ALL_ACCESS);
+  EXPECT_EQ(RegDeleteKeyExW(full, u"", 0, 0), ERROR_ACCESS_DENIED);
+  EXPECT_TRUE(reg::KeyExists(u"HKCU\\Q\\Full"));
+  RegCloseKey(full);
 }
 
 TEST(RegistryKeys, HandlesToADeletedKeyAnswerKeyDeleted) {

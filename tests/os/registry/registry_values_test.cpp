@@ -21,10 +21,8 @@ TEST_F(RegistryValues, EveryTypeAndLengthComesBackExactly) {
     DWORD type;
     std::vector<BYTE> data;
   } cases[] = {
-      {u"Odd", REG_SZ, Bytes({'A', 0, 'B'})},                     // odd length
-      {u"NoTerminator", REG_SZ, Utf16(u"abc", false)},            // missing NUL
       {u"InnerNul", REG_SZ, Bytes({'a', 0, 0, 0, 'b', 0, 0, 0})},  // NUL inside
-      {u"Empty", REG_SZ, {}},
+      {u"ExpandNoTerminator", REG_EXPAND_SZ, Utf16(u"%a%", false)},
       {u"Multi", REG_MULTI_SZ, Utf16(std::u16string_view(u"a\0b\0", 4), true)},
       {u"Expand", REG_EXPAND_SZ, Utf16(u"%SystemRoot%", true)},
       {u"ShortDword", REG_DWORD, Bytes({1, 2})},
@@ -99,9 +97,59 @@ TEST_F(RegistryValues, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
   RegCloseKey(again);
 }
 
+TEST_F(RegistryValues, AStringSetWithoutItsTerminatorIsStoredWithOne) {
+  struct Case {
+    const char16_t* name;
+    std::vector<BYTE> given, stored;
+  } cases[] = {
+      {u"NoTerminator", Utf16(u"abc", false), Utf16(u"abc", true)},
+      {u"Terminated", Utf16(u"abc", true), Utf16(u"abc", true)},
+      {u"Empty", {}, Bytes({0, 0})},
+      // An odd count ends in half a character: it is completed, then terminated.
+      {u"Odd", Bytes({'A', 0, 'B'}), Bytes({'A', 0, 'B', 0, 0, 0})},
+      {u"OddEndingInNul", Bytes({'A', 0, 0}), Bytes({'A', 0, 0, 0})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+    ASSERT_EQ(RegSetValueExW(key_, c.name, 0, REG_SZ, c.given.data(), static_cast<DWORD>(c.given.size())),
+              ERROR_SUCCESS);
+    EXPECT_EQ(*reg::GetValue(u"HKCU\\SOFTWARE\\Tavrin\\ZOLTV", c.name), (reg::RawValue{REG_SZ, c.stored}));
+    std::vector<BYTE> buffer(16, 0xCC);
+    DWORD size = static_cast<DWORD>(buffer.size());
+    ASSERT_EQ(RegQueryValueExW(key_, c.name, nullptr, nullptr, buffer.data(), &size), ERROR_SUCCESS);
+    EXPECT_EQ(std::vector<BYTE>(buffer.begin(), buffer.begin() + size), c.stored);
+  }
+}
+
+TEST_F(RegistryValues, AMissingValueSetsTheGivenSizeToZero) {
+  DWORD size = 99, type = 77;
+  BYTE data[4] = {};
+  EXPECT_EQ(RegQueryValueExW(key_, u"Missing", nullptr, &type, data, &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(size, 0u);
+  size = 99;
+  EXPECT_EQ(RegQueryValueExW(key_, u"Missing", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(size, 0u);
+}
+
+TEST_F(RegistryValues, PointersIntoTheFirst64KbAreRefusedWithNoAccess) {
+  reg::SetDword(u"HKCU\\SOFTWARE\\Tavrin\\ZOLTV", u"V", 5);
+  for (UINT_PTR address : {UINT_PTR{1}, UINT_PTR{0x1000}, UINT_PTR{0xFFFF}}) {
+    SCOPED_TRACE(address);
+    auto* bad = reinterpret_cast<BYTE*>(address);
+    DWORD size = 4, type = 0;
+    WCHAR name[8];
+    DWORD length = 8;
+    EXPECT_EQ(RegSetValueExW(key_, u"W", 0, REG_DWORD, bad, 4), ERROR_NOACCESS);
+    EXPECT_EQ(RegQueryValueExW(key_, u"V", nullptr, nullptr, bad, &size), ERROR_NOACCESS);
+    EXPECT_EQ(RegQueryValueExW(key_, u"V", nullptr, reinterpret_cast<DWORD*>(bad), nullptr, &size), ERROR_NOACCESS);
+    EXPECT_EQ(RegEnumValueW(key_, 0, name, &length, nullptr, &type, bad, &size), ERROR_NOACCESS);
+  }
+  EXPECT_FALSE(reg::GetValue(u"HKCU\\SOFTWARE\\Tavrin\\ZOLTV", u"W"));
+}
+
 TEST_F(RegistryValues, SetStoresExactlyTheCountGivenAndRefusesMissingData) {
   auto text = Utf16(u"abcdef", true);
-  ASSERT_EQ(RegSetValueExW(key_, u"Cut", 0, REG_SZ, text.data(), 5), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueExW(key_, u"Cut", 0, REG_BINARY, text.data(), 5), ERROR_SUCCESS);
   EXPECT_EQ(reg::GetValue(u"HKCU\\SOFTWARE\\Tavrin\\ZOLTV", u"Cut")->data, Bytes({'a', 0, 'b', 0, 'c'}));
   EXPECT_EQ(RegSetValueExW(key_, u"NoData", 0, REG_BINARY, nullptr, 4), ERROR_NOACCESS);
   EXPECT_FALSE(reg::GetValue(u"HKCU\\SOFTWARE\\Tavrin\\ZOLTV", u"NoData"));

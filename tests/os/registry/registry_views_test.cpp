@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "emu/registry.h"
+#include "emu/sysinfo.h"
 #include "reg_test_support.h"
 
 namespace {
@@ -103,6 +104,27 @@ TEST(RegistryViews, DeleteKeyExHonoursTheViewFlag) {
   RegCloseKey(parent);
   EXPECT_FALSE(reg::KeyExists(u"HKLM\\SOFTWARE\\WOW6432Node\\Tavrin\\Gone"));
   EXPECT_TRUE(reg::KeyExists(u"HKLM\\SOFTWARE\\Tavrin\\Gone"));
+}
+
+TEST(RegistryViews, A32BitSystemHasOneViewWhateverTheFlags) {
+  emu::sysinfo::SetProcessor({PROCESSOR_ARCHITECTURE_INTEL, 2});
+  reg::SetDword(u"HKLM\\SOFTWARE\\Tavrin\\ZOLTV", u"Which", 1);
+  for (REGSAM view : {REGSAM{KEY_WOW64_32KEY}, REGSAM{KEY_WOW64_64KEY}, REGSAM{0}}) {
+    SCOPED_TRACE(view);
+    HKEY key = Open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Tavrin\\ZOLTV", KEY_READ | view);
+    ASSERT_NE(key, nullptr);
+    DWORD value = 0, size = sizeof(value);
+    EXPECT_EQ(RegQueryValueExW(key, u"Which", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
+    EXPECT_EQ(value, 1u);
+    RegCloseKey(key);
+  }
+  HKEY made = Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Tavrin\\Made", KEY_ALL_ACCESS | KEY_WOW64_32KEY);
+  ASSERT_NE(made, nullptr);
+  RegCloseKey(made);
+  EXPECT_TRUE(reg::KeyExists(u"HKLM\\SOFTWARE\\Tavrin\\Made"));
+  EXPECT_FALSE(reg::KeyExists(u"HKLM\\SOFTWARE\\WOW6432Node"));
+  EXPECT_EQ(RegDeleteKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Tavrin\\Made", KEY_WOW64_32KEY, 0), ERROR_SUCCESS);
+  EXPECT_FALSE(reg::KeyExists(u"HKLM\\SOFTWARE\\Tavrin\\Made"));
 }
 
 }  // namespace

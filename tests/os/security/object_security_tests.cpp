@@ -142,15 +142,26 @@ TEST(AccessCheckTest, DecidesAsWindowsDoes) {
   }
 }
 
-TEST(AccessCheckTest, NoAttributesOrNoDescriptorIsDefaultSecurity) {
+TEST(AccessCheckTest, NoAttributesOrNoDescriptorIsTheCreatorsDefaultSecurity) {
   SECURITY_ATTRIBUTES inheritOnly{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   const SECURITY_ATTRIBUTES* none = nullptr;
   for (const SECURITY_ATTRIBUTES* attributes : {none, static_cast<const SECURITY_ATTRIBUTES*>(&inheritOnly)}) {
+    emu::ResetMachine();
     ObjectSecurityPtr security = CaptureSecurity(attributes);
     EXPECT_TRUE(emu::security::Describe(security).defaultSecurity);
+    EXPECT_EQ(emu::security::FormatSddl(security),
+              "O:S-1-5-21-1000-1000-1000-1001D:(A;;0x10000000;;;S-1-5-21-1000-1000-1000-1001)(A;;0x10000000;;;SY)"
+              "(A;;0x10000000;;;BA)");
     EXPECT_TRUE(AccessAllowed(security, GENERIC_ALL | WRITE_OWNER, eventRights));
+    EXPECT_FALSE(AccessAllowed(security, 0, eventRights)) << "no access asked, none given";
     EXPECT_EQ(emu::security::CheckSecurityAttributes(attributes), static_cast<DWORD>(ERROR_SUCCESS));
+    // Another account that is no administrator is not let in.
+    emu::security::SetTokenUser({"S-1-5-21-1000-1000-1000-1002", u"Other", u"NOTEBOOK"});
+    EXPECT_FALSE(AccessAllowed(security, SYNCHRONIZE, eventRights));
+    emu::security::RunAsSystem();
+    EXPECT_TRUE(AccessAllowed(security, EVENT_ALL_ACCESS, eventRights));
   }
+  EXPECT_FALSE(AccessAllowed(nullptr, SYNCHRONIZE, eventRights)) << "no security at all grants nothing";
   EXPECT_FALSE(emu::security::InheritHandle(nullptr));
   EXPECT_TRUE(emu::security::InheritHandle(&inheritOnly));
 }
@@ -186,7 +197,9 @@ TEST(CaptureSecurityTest, LaterChangesByTheCallerDoNotReachTheCopy) {
 
 TEST(CaptureSecurityTest, SddlTextNamesNullDaclsAndPlainSids) {
   EXPECT_EQ(emu::security::FormatSddl(Capture({Dacl::Null, {}, u""})), "D:NO_ACCESS_CONTROL");
-  EXPECT_EQ(emu::security::FormatSddl(Capture({Dacl::None, {}, u"SY"})), "O:SY");
+  // Without a DACL of its own an object takes the creator's default one.
+  EXPECT_EQ(emu::security::FormatSddl(Capture({Dacl::None, {}, u"SY"})),
+            "O:SYD:(A;;0x10000000;;;S-1-5-21-1000-1000-1000-1001)(A;;0x10000000;;;SY)(A;;0x10000000;;;BA)");
   EXPECT_EQ(emu::security::FormatSddl(Capture({Dacl::Aces, {{ACCESS_DENIED_ACE_TYPE, 0, 2, defaultUser}}})),
             "D:(D;;0x2;;;S-1-5-21-1000-1000-1000-1001)");
   EXPECT_EQ(emu::security::FormatSddl(nullptr), "");
