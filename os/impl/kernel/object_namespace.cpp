@@ -3,8 +3,15 @@
 namespace emu::kernel {
 namespace {
 
+// "Global" and "Local" name links of the namespace, and links are looked up
+// without regard to case; only the object's own name is case-sensitive.
+char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+
 bool StripPrefix(std::u16string_view& name, std::u16string_view prefix) {
-  if (!name.starts_with(prefix)) return false;
+  if (name.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    if (AsciiUpper(name[i]) != AsciiUpper(prefix[i])) return false;
+  }
   name.remove_prefix(prefix.size());
   return true;
 }

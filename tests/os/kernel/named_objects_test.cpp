@@ -131,8 +131,8 @@ TEST(NamedObjects, NamesDifferingInCaseAreTwoObjects) {
 }
 
 TEST(NamedObjects, ABackslashOutsideTheGlobalOrLocalPrefixIsABadPath) {
-  const char16_t* const names[] = {u"A\\B", u"Global\\A\\B", u"Local\\A\\B", u"global\\A", u"LOCAL\\A",
-                                   u"\\A", u"Global\\\\A"};
+  const char16_t* const names[] = {u"A\\B", u"Global\\A\\B", u"Local\\A\\B", u"Globals\\A", u"\\A",
+                                   u"Global\\\\A"};
   for (const char16_t* name : names) {
     SCOPED_TRACE(std::string(name, name + std::char_traits<char16_t>::length(name)));
     SetLastError(0);
@@ -145,6 +145,20 @@ TEST(NamedObjects, ABackslashOutsideTheGlobalOrLocalPrefixIsABadPath) {
     EXPECT_FALSE(emu::kernel::CreateEvent(name, true, false));
   }
   EXPECT_EQ(emu::kernel::OpenHandles(), 0u);
+}
+
+TEST(NamedObjects, ThePrefixIgnoresCaseButTheNameDoesNot) {
+  HANDLE global = CreateEventW(nullptr, TRUE, FALSE, u"Global\\Prefixed");
+  ASSERT_NE(global, nullptr);
+  HANDLE lower = OpenEventW(SYNCHRONIZE, FALSE, u"global\\Prefixed");
+  ASSERT_NE(lower, nullptr) << "the prefix is a link, looked up without regard to case";
+  EXPECT_EQ(OpenEventW(SYNCHRONIZE, FALSE, u"GLOBAL\\PREFIXED"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  HANDLE local = CreateEventW(nullptr, TRUE, FALSE, u"LOCAL\\Prefixed");
+  EXPECT_NE(local, nullptr) << GetLastError();
+  CloseHandle(local);
+  CloseHandle(lower);
+  CloseHandle(global);
 }
 
 TEST(NamedObjects, NameLivesWhileAnyReferenceDoes) {
