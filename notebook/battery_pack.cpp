@@ -172,14 +172,18 @@ void RegisterBatteryKeys(int i) {
         b.SetCharge(static_cast<DWORD>(static_cast<ULONGLONG>(b.Config().fullChargeCapacity) * v / 100));
       });
   RegisterNumberKey(
-      prefix + "full_charge", "full-charge capacity in mWh (the charge keeps its percentage)", 1000000,
+      prefix + "full_charge", "full-charge capacity in mWh (a larger charge is cut to it)", 1000000,
       [battery](Pack& p) { return static_cast<unsigned long>(battery(p).Config().fullChargeCapacity); },
       [battery](Pack& p, unsigned long v) {
         SimulatedBattery& b = battery(p);
-        const DWORD percent = b.Percent();
         b.Config().fullChargeCapacity = static_cast<DWORD>(v);
-        b.SetCharge(static_cast<DWORD>(v * percent / 100));
+        b.SetCharge(b.Charge());
       });
+  // Sorted after full_charge, so that a saved machine gets its exact charge back.
+  RegisterNumberKey(
+      prefix + "remaining", "charge in mWh, at most the full-charge capacity", 1000000,
+      [battery](Pack& p) { return static_cast<unsigned long>(battery(p).Charge()); },
+      [battery](Pack& p, unsigned long v) { battery(p).SetCharge(static_cast<DWORD>(v)); });
   RegisterNumberKey(
       prefix + "design", "design capacity in mWh", 1000000,
       [battery](Pack& p) { return static_cast<unsigned long>(battery(p).Config().designCapacity); },

@@ -13,7 +13,7 @@ inline constexpr size_t kBatteryStatusSize = 309;
 inline constexpr size_t kBatteryExtendedSize = 100;
 
 // The status word's condition bits the firmware reports (status +20).
-inline constexpr DWORD kConditionCapacityLow = 1u << 1;    // worn: full charge far below design
+inline constexpr DWORD kConditionCapacityLow = 1u << 1;  // worn: full charge far below design
 inline constexpr DWORD kConditionReplaceSoon = 1u << 2;
 inline constexpr DWORD kConditionOverheat = 1u << 4;
 inline constexpr DWORD kConditionCellImbalance = 1u << 5;
@@ -24,7 +24,7 @@ enum class BatteryActivity { Idle = 0, Charging = 1, Discharging = 2 };
 
 struct BatteryConfig {
   bool present = true;
-  bool builtIn = false;  // non-replaceable
+  bool builtIn = true;  // non-replaceable
   // mWh; the charge is what the battery holds at install.
   DWORD designCapacity = 48000;
   DWORD fullChargeCapacity = 46000;
