@@ -11,3 +11,16 @@ echo "\$ zoltctl ioctl 0x6000            # a code the driver does not know"
 "$zoltctl" ioctl 0x6000
 echo "\$ zoltctl ioctl 0x6014 010000     # airplane-mode request with a 3-byte input"
 "$zoltctl" ioctl 0x6014 010000
+echo "\$ zoltctl ioctl 0x6024 00000000 --out 309   # battery status of both batteries combined"
+"$zoltctl" ioctl 0x6024 00000000 --out 309
+echo "\$ zoltctl battery                 # the same record decoded"
+"$zoltctl" battery
+echo "\$ zoltctl battery flags 1         # built in (0x604C) and the extended flag (0x6050)"
+"$zoltctl" battery flags 1
+state=$(mktemp -d)
+echo "\$ zoltctl --state \$STATE notebook set battery.ac 0 && zoltctl --state \$STATE notebook advance 3600"
+"$zoltctl" --state "$state" notebook set battery.ac 0
+"$zoltctl" --state "$state" notebook advance 3600
+echo "\$ zoltctl --state \$STATE battery 1    # an hour later on battery power"
+"$zoltctl" --state "$state" battery 1
+rm -rf "$state"

@@ -8,7 +8,9 @@
 
 #include "afx.h"
 #include "atl.h"
+#include "battery/CZoltBatteryTotal.h"
 #include "control/CZoltCtrl.h"
+#include "platform/CZoltExtDllQkpwr.h"
 
 // Built before the module base, which keeps a view of it.
 struct CDriverObjectMap {
@@ -31,6 +33,9 @@ class CDriverModule : private CDriverObjectMap, public CAtlDllModule {
   // threw, it is not run again: every caller gets that failure thrown.
   CZoltCtrl* GetController();
   BOOL IsControllerInitialized() const { return m_controllerInitialized; }
+  // The combined battery, created and updated once at first use (a caller
+  // that comes meanwhile waits); the same object for the module's life.
+  CZoltBatteryTotal* GetBatteryTotal();
   // The NLS switch as read when the controller was initialized.
   BOOL IsNLSEnabled() const { return m_nls; }
   // The folder the language resources came from; empty before InitializeInstance.
@@ -40,6 +45,11 @@ class CDriverModule : private CDriverObjectMap, public CAtlDllModule {
   std::unique_ptr<CZoltCtrl> m_controller;
   std::once_flag m_controllerOnce;
   std::exception_ptr m_controllerFailure;
+  // The firmware interface the batteries read through, made beside the
+  // controller's install path until the controller owns one.
+  std::unique_ptr<CZoltExtDllQkpwr> m_batteryFirmware;
+  std::unique_ptr<CZoltBatteryTotal> m_batteryTotal;
+  std::once_flag m_batteryTotalOnce;
   BOOL m_controllerInitialized = FALSE;
   BOOL m_nls = FALSE;
   CString m_languageFolder;
