@@ -11,6 +11,7 @@
 #include <string>
 
 #include "emu/machine.h"
+#include "support/machine_load.h"
 #include "notebook/key_value_text.h"
 #include "notebook/notebook.h"
 #include "notebook/state_keys.h"
@@ -85,12 +86,7 @@ class NotebookText : public testing::Test {
   // The message of loading text as notebook.txt; empty when it loaded.
   std::string LoadFailure(const std::string& text) {
     std::ofstream(dir_ / "notebook.txt", std::ios::binary | std::ios::trunc) << text;
-    try {
-      emu::LoadMachine(dir_);
-    } catch (const std::runtime_error& e) {
-      return e.what();
-    }
-    return {};
+    return zolt_test::LoadMachineFailure(dir_);
   }
 
   std::filesystem::path dir_;

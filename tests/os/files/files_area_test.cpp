@@ -11,6 +11,7 @@
 
 #include "emu/files.h"
 #include "emu/machine.h"
+#include "support/machine_load.h"
 #include "windows.h"
 
 namespace {
@@ -27,12 +28,7 @@ class FilesArea : public testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   std::string LoadFailure() {
-    try {
-      emu::LoadMachine(dir_);
-    } catch (const std::runtime_error& e) {
-      return e.what();
-    }
-    return {};
+    return zolt_test::LoadMachineFailure(dir_);
   }
 
   fs::path dir_;

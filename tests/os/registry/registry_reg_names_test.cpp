@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "emu/machine.h"
+#include "support/machine_load.h"
 #include "emu/registry.h"
 #include "reg_test_support.h"
 
@@ -84,12 +85,7 @@ class SavedRegistry : public testing::Test {
 
   // The message of the load's failure; empty when it loaded.
   std::string LoadFailure() {
-    try {
-      emu::LoadMachine(dir_);
-    } catch (const std::runtime_error& e) {
-      return e.what();
-    }
-    return {};
+    return zolt_test::LoadMachineFailure(dir_);
   }
 
   std::filesystem::path dir_;
