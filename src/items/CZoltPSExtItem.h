@@ -5,6 +5,7 @@
 #pragma once
 #include "windows.h"
 
+class CGuid;
 class CZoltExtDllGSV;
 class CZoltExtDllQkpwr;
 class CZoltExtDllZtpi;
@@ -66,6 +67,15 @@ class CZoltPSExtItem {
   bool ReadSchemeTexts(UINT scheme, INT* acValue, INT* dcValue) const;
   // The AC value on line power, else the DC value.
   static INT ValueOfPowerSource(INT acValue, INT dcValue);
+
+  // For items whose value the operating system also keeps per scheme: its
+  // AC and DC values of the scheme win over the stored ones, and the stored
+  // texts are rewritten when they differ. An index without a scheme answers
+  // the stored value.
+  using OSValuesOf = void (*)(const CGuid& scheme, INT* acValue, INT* dcValue);
+  INT ReadSchemePreferringOS(BOOL isAC, UINT scheme, OSValuesOf osValues);
+  // The same for an open scheme key, whose "SchemeID" names the scheme.
+  INT ReadKeyPreferringOS(HKEY key, BOOL isAC, OSValuesOf osValues);
 
   CZoltExtDllZtpi* m_schemeInterface = nullptr;
   CZoltExtDllGSV* m_gsv = nullptr;

@@ -20,7 +20,4 @@ class CZoltPseCPUSpeedforWinXP : public CZoltPseCPUSpeed {
 
   // The old processor policy's throttle for a state; 0 for an unknown state.
   static BYTE DynamicThrottleOfState(INT state);
-
- private:
-  INT PreferOSStates(BOOL isAC, UINT scheme, INT acStored, INT dcStored);
 };

@@ -17,6 +17,8 @@ class CZoltPseLCDBright : public CZoltPSExtItem {
   explicit CZoltPseLCDBright(std::unique_ptr<CZoltBrightness> backEnd);
   ~CZoltPseLCDBright() override;
 
+  DWORD IsSupported() override;
+
   void Save(HKEY key, UINT scheme, INT acLevel, INT dcLevel) override;
   DWORD Apply(INT acLevel, INT dcLevel) override;
   DWORD GetCurrent(BOOL isAC) override;
