@@ -155,8 +155,9 @@ DWORD SM_GetCPUPowerSavingOption(BYTE* record) {
 }
 
 DWORD SM_GetPCIBusPowerSavingOption(BYTE* record) {
-  return RunOnRecord(__func__, record, [](BYTE* r, FirmwareConfig&, FirmwareState& s) -> DWORD {
+  return RunOnRecord(__func__, record, [](BYTE* r, FirmwareConfig& c, FirmwareState& s) -> DWORD {
     PutDword(r, 0, Flag(s.pciBusPowerSaving));
+    PutDword(r, 8, c.pciBusPowerSavingValue);
     return 0;
   });
 }
@@ -195,6 +196,23 @@ DWORD SM_SetAirplaneModeStatus(BYTE* record) {
     const DWORD on = GetDword(r, 4);
     if (on > 1) return kFirmwareBadValue;
     s.airplane = on == 1;
+    return 0;
+  });
+}
+
+// The controller's start-up facts: the optical drive the firmware reports,
+// the USB ports' power setting and the PCI bus power-saving value.
+DWORD SM_GetCDRomStatus(BYTE* record) {
+  return RunOnRecord(__func__, record, [](BYTE* r, FirmwareConfig& c, FirmwareState&) -> DWORD {
+    PutDword(r, 0, Flag(c.cdRomPresent));
+    return 0;
+  });
+}
+
+DWORD SM_GetUSBPortPowerSetting(BYTE* record) {
+  return RunOnRecord(__func__, record, [](BYTE* r, FirmwareConfig& c, FirmwareState&) -> DWORD {
+    if (!c.usbPortPowerControl) return kFirmwareNotSupported;
+    PutDword(r, 0, 1);
     return 0;
   });
 }
@@ -247,6 +265,8 @@ std::map<std::string, void*> Exports() {
       {"SM_GetLastConditionData", Export(&SM_GetLastConditionData)},
       {"SM_IsUEFI", Export(&SM_IsUEFI)},
       {"SM_GetBiosBuildID", Export(&SM_GetBiosBuildID)},
+      {"SM_GetCDRomStatus", Export(&SM_GetCDRomStatus)},
+      {"SM_GetUSBPortPowerSetting", Export(&SM_GetUSBPortPowerSetting)},
   };
 }
 

@@ -63,6 +63,11 @@ struct FirmwareConfig {
   bool uefi = true;
   WORD biosBuildId = 0x0112;
   std::vector<ConditionText> conditions = {{0, 0, "2026/10/02 37"}, {1, 0, "2026/11/20 12"}};
+  // The controller's start-up facts: an optical drive the firmware reports
+  // (SM_GetCDRomStatus), USB port power control and the PCI bus power-saving value.
+  bool cdRomPresent = true;
+  bool usbPortPowerControl = true;
+  DWORD pciBusPowerSavingValue = 2;
   FirmwareState initial;
 };
 

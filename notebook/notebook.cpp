@@ -15,6 +15,7 @@
 #include "emu/powrprof.h"
 #include "emu/sysinfo.h"
 #include "key_value_text.h"
+#include "rundll32.h"
 #include "state_keys.h"
 #include "windows.h"
 
@@ -61,6 +62,7 @@ void Attach(const Profile& p, Files files) {
   emu::sysinfo::SetVersion(version);
   InstallLanguageLibrary(p, files);
   InstallBackgroundLibrary(p, files);
+  InstallRundll32();
   InstallFirmwareLibrary(p.firmware, p.installDir, files);
   InstallThermalLibrary(p.thermalLibrary, p.installDir, files);
   InstallProcessorSpeedLibrary(p.processorSpeed, files);

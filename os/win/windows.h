@@ -6,6 +6,7 @@
 #include "win_string.h"
 #include "win_format.h"
 #include "win_kernel.h"
+#include "win_process.h"
 #include "win_security.h"
 #include "win_registry.h"
 #include "win_file.h"

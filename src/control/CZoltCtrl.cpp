@@ -1,9 +1,21 @@
 #include "control/CZoltCtrl.h"
 
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "control/CZoltEventObserver.h"
 #include "control/RegistryKeyReads.h"
 #include "control/RegistrySettings.h"
+#include "platform/BackgroundWindow.h"
+#include "platform/CZoltExtDllGSV.h"
+#include "platform/CZoltExtDllOEMDsp.h"
+#include "platform/CZoltExtDllQkpwr.h"
+#include "platform/CZoltExtDllZtpiForVista.h"
+#include "platform/CZoltKorrZtDrv.h"
+#include "platform/CZoltLCDDrv.h"
+#include "platform/KorrZtDrvControlCodes.h"
+#include "platform/QkpwrRecords.h"
 #include "platform/ReadInstallPath.h"
 
 namespace {
@@ -46,11 +58,210 @@ CZoltCtrl::CZoltCtrl() {
 }
 
 CZoltCtrl::~CZoltCtrl() {
+  m_schemeRecords.clear();
+  m_firmware.reset();
+  m_schemeInterface.reset();
+  m_gsv.reset();
+  m_display.reset();
+  m_kernelDriver.reset();
+  m_lcdDriver.reset();
   if (m_sharedView != nullptr) UnmapViewOfFile(m_sharedView);
   if (m_sharedMapping != nullptr) CloseHandle(m_sharedMapping);
 }
 
-void CZoltCtrl::Initialize() {}
+void CZoltCtrl::Initialize() {
+  m_firmware = std::make_unique<CZoltExtDllQkpwr>(m_installPath);
+  m_schemeInterface = std::make_unique<CZoltExtDllZtpiForVista>();
+  if (!m_xpOrLater) m_gsv = std::make_unique<CZoltExtDllGSV>();
+  m_display = std::make_unique<CZoltExtDllOEMDsp>();
+  m_refreshRateCount = m_display->GetRateCount();
+  m_refreshRateMask = m_display->GetRateMask();
+  std::memcpy(m_refreshRates, m_display->GetRates(), sizeof(m_refreshRates));
+  m_kernelDriver = std::make_unique<CZoltKorrZtDrv>();
+  m_lcdDriver = std::make_unique<CZoltLCDDrv>();
+  m_lcdDriver->QuerySupportedBrightness();
+
+  DWORD highest = 0;
+  if (m_firmware->GetLCDBrightness(&highest, 0)) m_brightnessSupport = highest;
+  m_cpuSpeedCapabilities = GetCpuSpeedCapabilities();
+  m_fanControlModes = m_kernelDriver->GetOptiModeCount();
+  m_fanCapabilities = m_firmware->GetFanCapabilities();
+  m_c4Support = ReadDriverWord(IOCTL_KZT_C4_SUPPORT);
+  m_gpuSwitchSupport = 0;
+  m_turboSupport = (ReadDriverWord(IOCTL_KZT_SPEED_FLAGS) & KZT_SPEED_TURBO_PRESENT) != 0 ? 1 : 0;
+
+  m_webAccessDisabled = GetWebAccessPolicy() == 0 ? 1 : 0;
+  m_delayStartup = GetDelayStartup();
+  ReadFirmwareFacts();
+  m_kernelDriverOption = m_kernelDriver->GetOptionFlag();
+  QueryDeviceSwitchState();
+  RefreshDeviceSwitches();
+  m_keyboardLightCapable = m_firmware->IsKeyboardLightCapable() ? 1 : 0;
+  m_kernelDriverFlag = ReadDriverWord(IOCTL_KZT_DRIVER_FLAG) & 1;
+  ReadPowerCapabilities();
+  ReadAirplaneModeCapable();
+}
+
+DWORD CZoltCtrl::ReadDriverWord(DWORD code) const {
+  DWORD word = 0;
+  m_kernelDriver->IoControl(code, 0, &word);
+  return word;
+}
+
+void CZoltCtrl::ReadFirmwareFacts() {
+  using namespace qkpwr;
+  m_soundStatus = m_firmware->GetSoundStatus();
+  m_dockingOption = m_firmware->GetDockingOption() ? 1 : 0;
+  Record<CdRomStatus> cdRom;
+  m_cdRomStatus =
+      m_firmware->CallStatus("SM_GetCDRomStatus", cdRom.Data()) == 0 && cdRom.Dword<CdRomStatus::kPresent>() != 0 ? 1
+                                                                                                                  : 0;
+  m_cpuPowerSavingOption = m_firmware->GetCPUPowerSavingOption() ? 1 : 0;
+  m_pciBusPowerSavingOption = m_firmware->GetPCIBusPowerSavingOption() ? 1 : 0;
+  Record<PciBusPowerSavingOption> pciBus;
+  m_pciBusPowerSavingValue = m_firmware->CallStatus("SM_GetPCIBusPowerSavingOption", pciBus.Data()) == 0
+                                 ? pciBus.Dword<PciBusPowerSavingOption::kValue>()
+                                 : 0;
+  Record<UsbPortPowerSetting> usb;
+  m_usbPortPowerSetting = m_firmware->CallStatus("SM_GetUSBPortPowerSetting", usb.Data()) == 0 &&
+                                  usb.Dword<UsbPortPowerSetting::kEnabled>() != 0
+                              ? 1
+                              : 0;
+}
+
+void CZoltCtrl::ReadPowerCapabilities() { m_schemeInterface->ReadPowerCapabilities(&m_powerCapabilities); }
+
+void CZoltCtrl::ReadAirplaneModeCapable() {
+  if (IsNLS()) {
+    m_airplaneModeCapable = 1;
+    return;
+  }
+  qkpwr::Record<qkpwr::AirplaneMode> record;
+  m_airplaneModeCapable = m_firmware->CallStatus("SM_GetAirplaneModeStatus", record.Data()) == 0 &&
+                                  record.Dword<qkpwr::AirplaneMode::kSwitchable>() != 0
+                              ? 1
+                              : 0;
+}
+
+DWORD CZoltCtrl::GetCpuSpeedCapabilities() {
+  MACHINE_PROCESSOR_POWER_POLICY policy{};
+  DWORD capabilities = m_schemeInterface != nullptr && m_schemeInterface->ReadProcessorPwrScheme(1, &policy) ? 0x100 : 0;
+  if (m_gsv != nullptr) {
+    if (m_gsv->GetMode() == CZoltExtDllGSV::kOneBit) capabilities = 0x10;
+    if (m_gsv->GetMode() == CZoltExtDllGSV::kTwoBits) capabilities = 0x20;
+  }
+  return capabilities;
+}
+
+bool CZoltCtrl::ReadSwitchWord(DWORD& word) const {
+  DWORD bytes = 0;
+  word = 0;
+  return m_kernelDriver != nullptr && m_kernelDriver->IoControl(IOCTL_KZT_DEVICE_SWITCHES, KZT_SWITCH_READ, &word,
+                                                                &bytes) &&
+         bytes == sizeof(word);
+}
+
+void CZoltCtrl::QueryDeviceSwitchState() {
+  m_firstSwitch = 0;
+  DWORD word = 0;
+  if (ReadSwitchWord(word)) m_firstSwitch = (word & KZT_SWITCH_FIRST) != 0 ? 1 : 0;
+}
+
+BOOL CZoltCtrl::RefreshDeviceSwitches() {
+  m_switchPresent = 0;
+  m_secondSwitch = 0;
+  DWORD word = 0;
+  if (!ReadSwitchWord(word)) return FALSE;
+  const DWORD present = (word & KZT_SWITCH_PRESENT) != 0 ? 1 : 0;
+  m_secondSwitch = (word & KZT_SWITCH_SECOND) != 0 ? 1 : 0;
+  if (present) m_firstSwitch = (word & KZT_SWITCH_FIRST) != 0 ? 1 : 0;
+  m_switchPresent = present;
+  return TRUE;
+}
+
+// Reads the word first and writes it back with the two switches replaced, so
+// a read that brings no whole word writes nothing.
+BOOL CZoltCtrl::SetDeviceSwitches(DWORD first, DWORD second) {
+  if (m_switchPresent == 0) return FALSE;
+  DWORD word = 0;
+  if (!ReadSwitchWord(word)) return FALSE;
+  const DWORD request = (word & ~(KZT_SWITCH_FIRST | KZT_SWITCH_SECOND)) | ((first & 1) << 17) |
+                        ((second & 1) << 4) | KZT_SWITCH_WRITE;
+  DWORD answer = 0;
+  return m_kernelDriver->IoControl(IOCTL_KZT_DEVICE_SWITCHES, request, &answer);
+}
+
+DWORD CZoltCtrl::GetAirplaneModeStatus() { return m_firmware->GetAirplaneMode(); }
+
+BOOL CZoltCtrl::SetAirplaneMode(DWORD on) {
+  if (m_firmware->SetAirplaneMode(static_cast<BYTE>(on)) != 0) return FALSE;
+  HWND window = FindWindowW(kBackgroundWindowName, kBackgroundWindowName);
+  if (IsWindow(window)) PostMessageW(window, kBkGndAirplaneModeChanged, 0, 0);
+  RefreshJumpList();
+  FlipAirplaneModeEvents(on);
+  return TRUE;
+}
+
+// The command line is built from its parts, so no install path is too long
+// for it; rundll32 comes from the system folder by its full path, and the
+// library path is quoted, so that neither a program of that name elsewhere nor
+// a blank in the install path can change what runs.
+void CZoltCtrl::RefreshJumpList() {
+  const CString installPath = CZoltCtrl().GetInstallPath();
+  // Without an install path the library would be looked for at the drive's root.
+  if (installPath.IsEmpty()) return;
+  WCHAR systemFolder[MAX_PATH] = {};
+  const UINT length = GetSystemDirectoryW(systemFolder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return;
+  const WCHAR* library = IsNativeX64() ? u"ZOXTR64V.DLL" : u"ZOXTR32V.DLL";
+  std::u16string commandLine = u"\"";
+  commandLine += systemFolder;
+  commandLine += u"\\rundll32.exe\" \"";
+  commandLine += installPath.GetString();
+  commandLine += u"\\";
+  commandLine += library;
+  commandLine += u"\",RefreshJumpList";
+  std::vector<WCHAR> buffer(commandLine.begin(), commandLine.end());
+  buffer.push_back(u'\0');
+  LaunchProcess(buffer.data());
+}
+
+void CZoltCtrl::FlipAirplaneModeEvents(DWORD on) {
+  CZoltEventObserver* observer = CZoltEventObserver::GetInstance();
+  CEvent* activate = observer->m_activateAirplaneMode.get();
+  CEvent* deactivate = observer->m_deactivateAirplaneMode.get();
+  const BOOL active = CZoltEventObserver::IsSignalled(activate);
+  if (on && !active) {
+    CZoltEventObserver::Reset(deactivate);
+    CZoltEventObserver::Set(activate);
+  } else if (!on && active) {
+    CZoltEventObserver::Reset(activate);
+    CZoltEventObserver::Set(deactivate);
+  }
+}
+
+int CZoltCtrl::GetActiveSchemeIndex() {
+  UINT index = 0;
+  return m_schemeInterface->GetActivePwrScheme(&index) ? static_cast<int>(index) : -1;
+}
+
+BOOL CZoltCtrl::IsOnACPower() {
+  SYSTEM_POWER_STATUS status{};
+  GetSystemPowerStatus(&status);
+  return status.ACLineStatus != 0 ? TRUE : FALSE;
+}
+
+BOOL CZoltCtrl::LaunchProcess(LPWSTR commandLine) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return FALSE;
+  }
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return TRUE;
+}
 
 CString CZoltCtrl::GetInstallPath() const { return m_installPath; }
 
