@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -217,6 +218,49 @@ DWORD SM_GetUSBPortPowerSetting(BYTE* record) {
   });
 }
 
+// The processor's generation and frequency ratios: u32 outputs, no record.
+template <class Body>
+DWORD RunOnOutputs(const char* exportName, std::initializer_list<DWORD*> outputs, Body body) {
+  return Run(exportName, [&](FirmwareConfig& config, FirmwareState& state) -> DWORD {
+    for (DWORD* output : outputs) {
+      if (output == nullptr) return kFirmwareBadValue;
+    }
+    body(config, state);
+    return 0;
+  });
+}
+
+DWORD SM_GetIntelCpuArchitecture(DWORD* architecture) {
+  return RunOnOutputs(__func__, {architecture},
+                      [&](FirmwareConfig& c, FirmwareState&) { *architecture = c.cpuArchitecture; });
+}
+
+DWORD SM_GetLFMAndHFMRatioOfCpuFrequency(DWORD* lfm, DWORD* hfm) {
+  return RunOnOutputs(__func__, {lfm, hfm}, [&](FirmwareConfig& c, FirmwareState&) {
+    *lfm = c.lfmRatio;
+    *hfm = c.hfmRatio;
+  });
+}
+
+DWORD SM_GetMaxTurboRatioOfCpuFrequency(DWORD* ratio) {
+  return RunOnOutputs(__func__, {ratio}, [&](FirmwareConfig& c, FirmwareState&) { *ratio = c.maxTurboRatio; });
+}
+
+DWORD SM_GetRP0AndRP1OfGpuFrequency(DWORD* rp0, DWORD* rp1) {
+  return RunOnOutputs(__func__, {rp0, rp1}, [&](FirmwareConfig& c, FirmwareState&) {
+    *rp0 = c.gpuRp0;
+    *rp1 = c.gpuRp1;
+  });
+}
+
+DWORD SM_GetCurrentRatioOfCpuFrequency(DWORD* ratio) {
+  return RunOnOutputs(__func__, {ratio}, [&](FirmwareConfig&, FirmwareState& s) { *ratio = s.cpuRatio; });
+}
+
+DWORD SM_GetCurrentRatioOfGpuFrequency(DWORD* ratio) {
+  return RunOnOutputs(__func__, {ratio}, [&](FirmwareConfig&, FirmwareState& s) { *ratio = s.gpuRatio; });
+}
+
 constexpr size_t kConditionBufferSize = 80;
 
 DWORD SM_GetLastConditionData(DWORD index, DWORD selector, char* buffer) {
@@ -267,6 +311,12 @@ std::map<std::string, void*> Exports() {
       {"SM_GetBiosBuildID", Export(&SM_GetBiosBuildID)},
       {"SM_GetCDRomStatus", Export(&SM_GetCDRomStatus)},
       {"SM_GetUSBPortPowerSetting", Export(&SM_GetUSBPortPowerSetting)},
+      {"SM_GetIntelCpuArchitecture", Export(&SM_GetIntelCpuArchitecture)},
+      {"SM_GetLFMAndHFMRatioOfCpuFrequency", Export(&SM_GetLFMAndHFMRatioOfCpuFrequency)},
+      {"SM_GetMaxTurboRatioOfCpuFrequency", Export(&SM_GetMaxTurboRatioOfCpuFrequency)},
+      {"SM_GetRP0AndRP1OfGpuFrequency", Export(&SM_GetRP0AndRP1OfGpuFrequency)},
+      {"SM_GetCurrentRatioOfCpuFrequency", Export(&SM_GetCurrentRatioOfCpuFrequency)},
+      {"SM_GetCurrentRatioOfGpuFrequency", Export(&SM_GetCurrentRatioOfGpuFrequency)},
   };
 }
 
@@ -323,6 +373,11 @@ void RegisterStateKeys() {
                              &FirmwareState::cpuPowerSaving, &One));
   RegisterStateKey(NumberKey("firmware.pci_power_saving", "PCI bus power-saving option on, 0 or 1",
                              &FirmwareState::pciBusPowerSaving, &One));
+  RegisterStateKey(NumberKey("firmware.cpu_ratio", "processor frequency ratio now, 0 to the highest turbo ratio",
+                             &FirmwareState::cpuRatio,
+                             [](const FirmwareConfig& c) -> unsigned { return c.maxTurboRatio; }));
+  RegisterStateKey(NumberKey("firmware.gpu_ratio", "graphics frequency ratio now, 0 to RP0", &FirmwareState::gpuRatio,
+                             [](const FirmwareConfig& c) -> unsigned { return c.gpuRp0; }));
 }
 
 void ResetFirmware() {

@@ -34,6 +34,9 @@ struct FirmwareState {
   bool docking = false;
   bool cpuPowerSaving = true;
   bool pciBusPowerSaving = true;
+  // The frequency ratios the processor and the graphics run at now.
+  DWORD cpuRatio = 25;
+  DWORD gpuRatio = 13;
 };
 
 // One text of SM_GetLastConditionData: a 10-character date, a separator and a
@@ -68,6 +71,14 @@ struct FirmwareConfig {
   bool cdRomPresent = true;
   bool usbPortPowerControl = true;
   DWORD pciBusPowerSavingValue = 2;
+  // The processor (SM_GetIntelCpuArchitecture: 1 Sandy Bridge, 0 older) and
+  // its frequency ratios; the graphics ratios RP0 (turbo) and RP1 (base).
+  DWORD cpuArchitecture = 1;
+  DWORD lfmRatio = 8;
+  DWORD hfmRatio = 25;
+  DWORD maxTurboRatio = 33;
+  DWORD gpuRp0 = 22;
+  DWORD gpuRp1 = 13;
   FirmwareState initial;
 };
 

@@ -15,6 +15,7 @@
 #include "win_sysinfo.h"
 #include "win_trace.h"
 #include "win_com.h"
+#include "win_oleauto.h"
 #include "win_device.h"
 #include "win_service.h"
 #include "win_evntprov.h"

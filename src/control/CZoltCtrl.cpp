@@ -245,6 +245,17 @@ int CZoltCtrl::GetActiveSchemeIndex() {
   return m_schemeInterface->GetActivePwrScheme(&index) ? static_cast<int>(index) : -1;
 }
 
+BOOL CZoltCtrl::GetSchemeRecordValue(DWORD index, int place, BOOL isAC, DWORD* value) const {
+  const int slot = SchemeRecord::ItemSlot(place);
+  if (value == nullptr || slot < 0) return FALSE;
+  for (const SchemeRecord& record : m_schemeRecords) {
+    if (record.index != index) continue;
+    *value = record.values[isAC ? slot : slot + 1];
+    return TRUE;
+  }
+  return FALSE;
+}
+
 BOOL CZoltCtrl::IsOnACPower() {
   SYSTEM_POWER_STATUS status{};
   GetSystemPowerStatus(&status);

@@ -54,6 +54,9 @@ class CZoltCtrl {
   // -1 when the active scheme cannot be read.
   int GetActiveSchemeIndex();
   BOOL RefreshSchemeRecord(DWORD index);
+  // The AC or DC value of an item place in the first record of the scheme;
+  // FALSE when no record has that index.
+  BOOL GetSchemeRecordValue(DWORD index, int place, BOOL isAC, DWORD* value) const;
   BOOL IsOnACPower();
   // Starts the program of the command line and lets it run; the buffer must be writable.
   BOOL LaunchProcess(LPWSTR commandLine);

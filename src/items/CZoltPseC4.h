@@ -12,4 +12,8 @@ class CZoltPseC4 : public CZoltPSExtItem {
   DWORD GetCurrent(BOOL isAC) override;
   DWORD SetCurrent(BOOL isAC, INT value) override;
   DWORD ApplySchemeNow(UINT scheme) override;
+
+ private:
+  // The driver's C4 word; false unless a whole word came back.
+  bool ReadWord(DWORD* word) const;
 };

@@ -31,11 +31,12 @@ class CZoltPseOptiScheme : public CZoltPSExtItem {
  private:
   // The processor-speed item's state for the power source, 0 taken as 1.
   DWORD SpeedState(BOOL isAC);
-  // The driver's fan-control word with the low 16 bits composed from the two
-  // values (a byte without a pair is left 0) and bits 16 and 18 from the speed flags.
-  DWORD ComposeWord(INT acValue, INT dcValue);
+  // The word to write: the two pair bytes in the low 16 bits, bits 16 and 18
+  // from the speed flags, the rest 0; false when either value has no pair.
+  bool ComposeWord(INT acValue, INT dcValue, DWORD* word);
   // Bits 16 and 18 of the word from the speed flags, when the driver answers them.
   DWORD WithSpeedFlags(DWORD word) const;
+  // The driver's fan-control word; FALSE unless a whole word came back.
   BOOL ReadWord(DWORD* word) const;
   BOOL WriteWord(DWORD word) const;
 

@@ -34,14 +34,14 @@ class CSandyBridgeTurboBoost : public CIntelTurboBoost {
   DWORD HasNoIntelGraphics() const { return m_noIntelGraphics; }
 
  private:
-  // Under the battery restriction: the exception model on battery power.
-  bool IsBatteryRestricted();
   // The speed flags answer and their turbo-off bit is clear.
   bool DriverAllowsTurbo() const;
   // The set word from the fan-control word and the speed flags; false when
   // either exchange fails.
   bool ComposeSetWord(bool disable, DWORD* word) const;
-  // An export of the controller's firmware library taking u32 outputs.
+  // An export of the controller's firmware library taking u32 outputs; its answer is not looked at.
+  template <class... Outputs>
+  void CallFirmware(LPCSTR exportName, Outputs*... outputs) const;
   DWORD CurrentRatio(LPCSTR exportName) const;
 
   std::unique_ptr<CZoltKorrZtDrv> m_kernelDriver;
