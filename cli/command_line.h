@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "controller_command_line.h"
 #include "win_guid.h"
 #include "win_types.h"
 
@@ -48,8 +49,8 @@ struct SchemeSet {
   bool ac = true;
   DWORD value = 0;
 };
-using Command =
-    std::variant<Help, Shell, Ioctl, RegImport, RegExport, NotebookShow, NotebookSet, SchemeList, SchemeShow, SchemeSet>;
+using Command = std::variant<Help, Shell, Ioctl, RegImport, RegExport, NotebookShow, NotebookSet, SchemeList,
+                             SchemeShow, SchemeSet, ControllerCommand>;
 
 struct Invocation {
   std::optional<std::filesystem::path> state;  // --state DIR

@@ -3,10 +3,67 @@
 #include <stdexcept>
 
 namespace notebook {
+namespace {
+
+// Machines that reach the other branches of the controller's start-up.
+Profile NoSwitchesProfile() {
+  Profile p = DefaultProfile();
+  p.kernelDriver.switchesPresent = false;
+  p.firmware.airplaneSwitchable = false;
+  return p;
+}
+
+Profile LcdMismatchProfile() {
+  Profile p = DefaultProfile();
+  p.lcdDriver.levels = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+  return p;
+}
+
+Profile NoBrightnessProfile() {
+  Profile p = DefaultProfile();
+  p.firmware.brightnessControl = false;
+  return p;
+}
+
+Profile NoFanProfile() {
+  Profile p = DefaultProfile();
+  p.firmware.fanControl = false;
+  p.kernelDriver.fanControl = false;
+  return p;
+}
+
+Profile Windows2000Profile() {
+  Profile p = DefaultProfile();
+  p.osMajorVersion = 5;
+  p.osMinorVersion = 0;
+  p.osBuildNumber = 2195;
+  p.nativeX64 = false;
+  p.processorSpeed.installed = true;
+  return p;
+}
+
+Profile NlsWithoutFirmwareProfile() {
+  Profile p = DefaultProfile();
+  p.nlsSwitch = true;
+  p.firmware.installed = false;
+  return p;
+}
+
+}  // namespace
 
 const std::vector<NamedProfile>& NamedProfiles() {
   static const std::vector<NamedProfile> profiles = {
       {"default", "a 64-bit Windows 8 notebook in English with the product installed", &DefaultProfile},
+      {"no-switches", "the default notebook without the kernel driver's two switches and airplane-mode switching",
+       &NoSwitchesProfile},
+      {"lcd-mismatch", "the default notebook whose LCD driver offers 10 levels for the firmware's 8",
+       &LcdMismatchProfile},
+      {"no-brightness", "the default notebook whose firmware does not control the brightness", &NoBrightnessProfile},
+      {"no-fan", "the default notebook without fan control", &NoFanProfile},
+      {"windows-2000", "a 32-bit Windows 2000 notebook with the chipset maker's processor-speed library",
+       &Windows2000Profile},
+      {"nls-no-firmware", "the default notebook with the NLS switch on and no firmware-interface library",
+       &NlsWithoutFirmwareProfile},
   };
   return profiles;
 }

@@ -46,6 +46,10 @@ void WriteProductKeys(const Profile& p) {
   BYTE id[4];
   std::memcpy(id, &p.firstInstId, sizeof(id));
   SetMachineValue(u"SOFTWARE\\Tavrin\\ZOLTV\\InstallInfo", u"FirstInstID", REG_DWORD, id, sizeof(id));
+  if (p.nlsSwitch) {
+    constexpr char16_t kOn[] = u"1";
+    SetMachineValue(u"SOFTWARE\\Tavrin\\ZOLTV\\Data\\NLS", nullptr, REG_SZ, kOn, sizeof(kOn));
+  }
 }
 
 // What belongs to the hardware and the maker's components, not to the

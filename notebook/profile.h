@@ -31,6 +31,9 @@ struct Profile {
   // The product's installation.
   std::u16string installDir = u"C:\\Program Files (x86)\\Tavrin\\ZOLTV";
   DWORD firstInstId = 0x2E5A17C3;
+  // The product's NLS switch (machine value "1" of its Data\NLS key), under
+  // which airplane mode and several features stand without the firmware.
+  bool nlsSwitch = false;
   // The folders of the install directory that hold a copy of the language library.
   std::vector<std::u16string> languageFolders = {u"US", u"GR", u"FR", u"JP", u"SC"};
   // The maker's drivers, services and processes. Their settings are not part

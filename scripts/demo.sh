@@ -11,3 +11,28 @@ echo "\$ zoltctl ioctl 0x6000            # a code the driver does not know"
 "$zoltctl" ioctl 0x6000
 echo "\$ zoltctl ioctl 0x6014 010000     # airplane-mode request with a 3-byte input"
 "$zoltctl" ioctl 0x6014 010000
+
+# The controller's requests on the default notebook, one saved machine for all runs.
+state=$(mktemp -d)
+trap 'rm -rf "$state"' EXIT
+run() {
+  echo "\$ zoltctl $*"
+  "$zoltctl" --state "$state" "$@"
+}
+show() {
+  echo "\$ zoltctl notebook show | grep $1"
+  "$zoltctl" --state "$state" notebook show | grep "^$1"
+}
+run ioctl 0x6014 01000000 --out 4
+run airplane get
+run airplane on
+show firmware.airplane
+run airplane get
+run airplane off
+run switches get
+run switches set on off
+show kernel.switch_
+run switches get
+echo "\$ zoltctl shell   # the product's other process creates and signals its notification; two polls"
+printf '%s\n' 'poll' 'peer notify create' 'peer notify signal' 'poll' 'poll' 'peer notify close' |
+  "$zoltctl" --state "$state" shell

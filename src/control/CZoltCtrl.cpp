@@ -1,5 +1,6 @@
 #include "control/CZoltCtrl.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,6 +8,20 @@
 #include "control/CZoltEventObserver.h"
 #include "control/RegistryKeyReads.h"
 #include "control/RegistrySettings.h"
+#include "items/CZoltPSExtItem.h"
+#include "items/CZoltPseAutoOddDisabling.h"
+#include "items/CZoltPseC4.h"
+#include "items/CZoltPseCPUSpeedforGSV.h"
+#include "items/CZoltPseCPUSpeedforWinXP.h"
+#include "items/CZoltPseCpuTurbo.h"
+#include "items/CZoltPseFANSpeed.h"
+#include "items/CZoltPseGpuSwitch.h"
+#include "items/CZoltPseIdleTime.h"
+#include "items/CZoltPseLCDBright.h"
+#include "items/CZoltPseLCDBrightIdle.h"
+#include "items/CZoltPseLCDBrightOS.h"
+#include "items/CZoltPseOptiScheme.h"
+#include "items/CZoltPseRefreshRateIdle.h"
 #include "platform/BackgroundWindow.h"
 #include "platform/CZoltExtDllGSV.h"
 #include "platform/CZoltExtDllOEMDsp.h"
@@ -59,6 +74,7 @@ CZoltCtrl::CZoltCtrl() {
 
 CZoltCtrl::~CZoltCtrl() {
   m_schemeRecords.clear();
+  for (auto& item : m_items) item.reset();
   m_firmware.reset();
   m_schemeInterface.reset();
   m_gsv.reset();
@@ -83,12 +99,46 @@ void CZoltCtrl::Initialize() {
 
   DWORD highest = 0;
   if (m_firmware->GetLCDBrightness(&highest, 0)) m_brightnessSupport = highest;
-  m_cpuSpeedCapabilities = GetCpuSpeedCapabilities();
-  m_fanControlModes = m_kernelDriver->GetOptiModeCount();
+  PlaceBrightnessItems();
+  PlaceProcessorItems();
+
   m_fanCapabilities = m_firmware->GetFanCapabilities();
+  if (m_fanCapabilities != 0) {
+    auto fan = std::make_unique<CZoltPseFANSpeed>();
+    fan->SetFirmware(m_firmware.get());
+    m_fanCapabilities = PlaceItem(3, std::move(fan), m_fanCapabilities);
+  } else {
+    m_fanCapabilities = PlaceItem(3, std::make_unique<CZoltPSExtItem>(), m_fanCapabilities);
+  }
+
+  const bool brightness = m_brightnessSupport != 0;
+  PlaceItem(4, brightness ? std::make_unique<CZoltPseLCDBrightIdle>() : std::make_unique<CZoltPSExtItem>(),
+            m_brightnessSupport);
+  PlaceItem(5,
+            brightness ? std::unique_ptr<CZoltPSExtItem>(CZoltPseIdleTime::NewBrightnessTimer())
+                       : std::make_unique<CZoltPSExtItem>(),
+            30);
+  const bool refreshRates = m_refreshRateCount != 0;
+  PlaceItem(6, refreshRates ? std::make_unique<CZoltPseRefreshRateIdle>() : std::make_unique<CZoltPSExtItem>(),
+            m_refreshRateMask);
+  PlaceItem(7,
+            refreshRates ? std::unique_ptr<CZoltPSExtItem>(CZoltPseIdleTime::NewRefreshRateTimer())
+                         : std::make_unique<CZoltPSExtItem>(),
+            30);
+
   m_c4Support = ReadDriverWord(IOCTL_KZT_C4_SUPPORT);
+  auto c4 = std::make_unique<CZoltPseC4>();
+  c4->SetKernelDriver(m_kernelDriver.get());
+  m_c4Support = PlaceItem(8, std::move(c4), m_c4Support);
+
+  m_autoOddSupport = ReadAutoOddSupport();
+  m_autoOddSupport = PlaceItem(9, std::make_unique<CZoltPseAutoOddDisabling>(), m_autoOddSupport);
+
   m_gpuSwitchSupport = 0;
+  m_gpuSwitchSupport = PlaceItem(10, std::make_unique<CZoltPseGpuSwitch>(), 0);
+
   m_turboSupport = (ReadDriverWord(IOCTL_KZT_SPEED_FLAGS) & KZT_SPEED_TURBO_PRESENT) != 0 ? 1 : 0;
+  PlaceItem(11, std::make_unique<CZoltPseCpuTurbo>(this), m_turboSupport);
 
   m_webAccessDisabled = GetWebAccessPolicy() == 0 ? 1 : 0;
   m_delayStartup = GetDelayStartup();
@@ -100,6 +150,62 @@ void CZoltCtrl::Initialize() {
   m_kernelDriverFlag = ReadDriverWord(IOCTL_KZT_DRIVER_FLAG) & 1;
   ReadPowerCapabilities();
   ReadAirplaneModeCapable();
+}
+
+DWORD CZoltCtrl::PlaceItem(int place, std::unique_ptr<CZoltPSExtItem> item, DWORD support) {
+  m_items[place] = std::move(item);
+  return m_items[place]->SetSupported(support);
+}
+
+// Places 0, 4 and 5 follow the firmware's highest brightness level; the LCD
+// driver's table decides which brightness item place 0 gets.
+void CZoltCtrl::PlaceBrightnessItems() {
+  if (m_brightnessSupport == 0) {
+    m_brightnessSupport = PlaceItem(0, std::make_unique<CZoltPSExtItem>(), m_brightnessSupport);
+    return;
+  }
+  std::unique_ptr<CZoltPseLCDBright> item;
+  if (m_brightnessSupport + 1 == m_lcdDriver->GetLevelCount()) {
+    item = std::make_unique<CZoltPseLCDBrightOS>();
+    item->SetLCDDriver(m_lcdDriver.get());
+  } else {
+    item = std::make_unique<CZoltPseLCDBright>();
+    item->SetFirmware(m_firmware.get());
+  }
+  m_brightnessSupport = PlaceItem(0, std::move(item), m_brightnessSupport);
+}
+
+// Place 1 is the processor-speed item the capabilities allow; the fan-control
+// item of place 2 works through it.
+void CZoltCtrl::PlaceProcessorItems() {
+  m_cpuSpeedCapabilities = GetCpuSpeedCapabilities();
+  std::unique_ptr<CZoltPSExtItem> speed;
+  if (m_cpuSpeedCapabilities & 0x100) {
+    speed = std::make_unique<CZoltPseCPUSpeedforWinXP>();
+    speed->SetFirmware(m_firmware.get());
+    speed->SetSchemeInterface(m_schemeInterface.get());
+  } else if (m_cpuSpeedCapabilities & 0x30) {
+    speed = std::make_unique<CZoltPseCPUSpeedforGSV>();
+    speed->SetGSV(m_gsv.get());
+  } else {
+    speed = std::make_unique<CZoltPSExtItem>();
+  }
+  m_cpuSpeedCapabilities = PlaceItem(1, std::move(speed), m_cpuSpeedCapabilities);
+
+  m_fanControlModes = m_kernelDriver->GetOptiModeCount();
+  if (m_fanControlModes != 0) {
+    auto opti = std::make_unique<CZoltPseOptiScheme>(m_items[1].get());
+    opti->SetKernelDriver(m_kernelDriver.get());
+    m_fanControlModes = PlaceItem(2, std::move(opti), m_fanControlModes);
+  } else {
+    m_fanControlModes = PlaceItem(2, std::make_unique<CZoltPSExtItem>(), m_fanControlModes);
+  }
+}
+
+DWORD CZoltCtrl::ReadAutoOddSupport() { return 0; }
+
+CZoltPSExtItem* CZoltCtrl::GetItem(int place) const {
+  return place >= 0 && place < kItemCount ? m_items[place].get() : nullptr;
 }
 
 DWORD CZoltCtrl::ReadDriverWord(DWORD code) const {
@@ -254,6 +360,32 @@ BOOL CZoltCtrl::GetSchemeRecordValue(DWORD index, int place, BOOL isAC, DWORD* v
     return TRUE;
   }
   return FALSE;
+}
+
+BOOL CZoltCtrl::RefreshSchemeRecord(DWORD index) {
+  auto record = std::find_if(m_schemeRecords.begin(), m_schemeRecords.end(),
+                             [index](const SchemeRecord& r) { return r.index == index; });
+  if (record == m_schemeRecords.end()) return FALSE;
+  record->prohibitModification = CZoltPSExtItem::GetProhibitModification(index);
+  if (!m_schemeInterface->GetSchemeName(index, record->name, SchemeRecord::kNameChars)) return FALSE;
+  POWER_POLICY policy{};
+  if (!m_schemeInterface->ReadPwrScheme(index, &policy)) return FALSE;
+  FillSchemeTimeouts(policy, *record);
+  HKEY key = CZoltPSExtItem::OpenSchemeKey(index, KEY_READ);
+  if (key == nullptr) return FALSE;
+  for (int place = 0; place < kItemCount; ++place) {
+    const int slot = SchemeRecord::ItemSlot(place);
+    record->values[slot] = static_cast<DWORD>(m_items[place]->ReadFromKey(key, TRUE));
+    record->values[slot + 1] = static_cast<DWORD>(m_items[place]->ReadFromKey(key, FALSE));
+  }
+  RegCloseKey(key);
+  if (m_firmware->IsUEFI() != 0) {
+    const int fanControl = SchemeRecord::ItemSlot(2);
+    for (int slot : {fanControl, fanControl + 1}) {
+      if (record->values[slot] == 100) record->values[slot] = 2;
+    }
+  }
+  return TRUE;
 }
 
 BOOL CZoltCtrl::IsOnACPower() {

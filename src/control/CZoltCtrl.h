@@ -6,6 +6,7 @@
 // It has no lock: Initialize runs once under the module's guard, and
 // afterwards only the switch flags change, each read and written whole.
 #pragma once
+#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -19,6 +20,7 @@ class CZoltExtDllGSV;
 class CZoltExtDllOEMDsp;
 class CZoltKorrZtDrv;
 class CZoltLCDDrv;
+class CZoltPSExtItem;
 
 class CZoltCtrl {
  public:
@@ -78,6 +80,10 @@ class CZoltCtrl {
   CZoltKorrZtDrv* GetKernelDriver() const { return m_kernelDriver.get(); }
   CZoltLCDDrv* GetLCDDriver() const { return m_lcdDriver.get(); }
 
+  static constexpr int kItemCount = 12;
+  // The extension item of a place 0 to 11; null before Initialize or for another place.
+  CZoltPSExtItem* GetItem(int place) const;
+
   // The capability facts as Initialize found them.
   DWORD GetBrightnessSupport() const { return m_brightnessSupport; }
   DWORD GetCpuSpeedCapabilitiesFact() const { return m_cpuSpeedCapabilities; }
@@ -118,6 +124,11 @@ class CZoltCtrl {
   DWORD ReadDriverWord(DWORD code) const;
   // Reads the switch word; false when the driver delivers no whole word.
   bool ReadSwitchWord(DWORD& word) const;
+  // Puts the item into the place with its support value; the item's answer.
+  DWORD PlaceItem(int place, std::unique_ptr<CZoltPSExtItem> item, DWORD support);
+  void PlaceBrightnessItems();
+  void PlaceProcessorItems();
+  DWORD ReadAutoOddSupport();
   void ReadFirmwareFacts();
   void ReadPowerCapabilities();
   void ReadAirplaneModeCapable();
@@ -142,6 +153,7 @@ class CZoltCtrl {
   std::unique_ptr<CZoltKorrZtDrv> m_kernelDriver;
   std::unique_ptr<CZoltLCDDrv> m_lcdDriver;
 
+  std::array<std::unique_ptr<CZoltPSExtItem>, kItemCount> m_items;
   DWORD m_brightnessSupport = 0;
   DWORD m_cpuSpeedCapabilities = 0;
   DWORD m_fanCapabilities = 0;

@@ -139,7 +139,7 @@ DWORD CZoltPSExtItem::GetProhibitModification(UINT scheme) {
 namespace {
 
 INT PreferOSValues(CZoltPSExtItem& item, BOOL isAC, UINT scheme, INT acStored, INT dcStored,
-                   CZoltPSExtItem::OSValuesOf osValues) {
+                   void (*osValues)(const CGuid&, INT*, INT*)) {
   const CGuid guid = CPowerSchemeTable::GetInstance().IndexToGuid(scheme);
   if (guid == MissingSchemeGuid()) return isAC ? acStored : dcStored;
   INT acValue = 0;
