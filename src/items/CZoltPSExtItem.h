@@ -14,6 +14,10 @@ class CZoltLCDDrv;
 
 class CZoltPSExtItem {
  public:
+  // The operating system's AC and DC values of a scheme, for the items that
+  // keep theirs in step with them.
+  using OSValuesOf = void (*)(const CGuid& scheme, INT* acValue, INT* dcValue);
+
   // The plain item: no names, every field zero.
   CZoltPSExtItem() = default;
   CZoltPSExtItem(LPCWSTR acName, LPCWSTR dcName, INT acDefault, INT dcDefault);
@@ -72,7 +76,6 @@ class CZoltPSExtItem {
   // AC and DC values of the scheme win over the stored ones, and the stored
   // texts are rewritten when they differ. An index without a scheme answers
   // the stored value.
-  using OSValuesOf = void (*)(const CGuid& scheme, INT* acValue, INT* dcValue);
   INT ReadSchemePreferringOS(BOOL isAC, UINT scheme, OSValuesOf osValues);
   // The same for an open scheme key, whose "SchemeID" names the scheme.
   INT ReadKeyPreferringOS(HKEY key, BOOL isAC, OSValuesOf osValues);

@@ -22,8 +22,7 @@ DWORD HighestFirmwareLevel() {
 }  // namespace
 
 std::unique_ptr<CBrightnessChanger> GetBrightnessChanger() {
-  if (CopyWmiBrightnessLevels().IsEmpty()) LoadWmiBrightnessLevels();
-  if (!CopyWmiBrightnessLevels().IsEmpty()) return std::make_unique<CWmiBrightnessChanger>();
+  if (!CopyWmiBrightnessLevelsLoadedWhenEmpty().IsEmpty()) return std::make_unique<CWmiBrightnessChanger>();
   if (HighestFirmwareLevel() == kSixteenLevelsHighest) return std::make_unique<C16StepsBrightnessChanger>();
   return std::make_unique<C8StepsBrightnessChanger>();
 }
