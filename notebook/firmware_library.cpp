@@ -223,6 +223,21 @@ DWORD SM_GetBiosBuildID() {
   return Run(__func__, [](FirmwareConfig& c, FirmwareState&) -> DWORD { return c.biosBuildId; });
 }
 
+// The optical drive and the USB ports: only the DWORD at +0 of each record.
+DWORD SM_GetCDRomStatus(BYTE* record) {
+  return RunOnRecord(__func__, record, [](BYTE* r, FirmwareConfig& c, FirmwareState&) -> DWORD {
+    PutDword(r, 0, Flag(c.cdRomStatus));
+    return 0;
+  });
+}
+
+DWORD SM_GetUSBPortPowerSetting(BYTE* record) {
+  return RunOnRecord(__func__, record, [](BYTE* r, FirmwareConfig&, FirmwareState& s) -> DWORD {
+    PutDword(r, 0, Flag(s.usbPortPower));
+    return 0;
+  });
+}
+
 template <class Fn>
 void* Export(Fn fn) {
   return reinterpret_cast<void*>(fn);
@@ -247,6 +262,8 @@ std::map<std::string, void*> Exports() {
       {"SM_GetLastConditionData", Export(&SM_GetLastConditionData)},
       {"SM_IsUEFI", Export(&SM_IsUEFI)},
       {"SM_GetBiosBuildID", Export(&SM_GetBiosBuildID)},
+      {"SM_GetCDRomStatus", Export(&SM_GetCDRomStatus)},
+      {"SM_GetUSBPortPowerSetting", Export(&SM_GetUSBPortPowerSetting)},
   };
 }
 
@@ -297,6 +314,8 @@ void RegisterStateKeys() {
   RegisterStateKey(NumberKey("firmware.keyboard_backlight", "keyboard backlight level, 0 to the highest level",
                              &FirmwareState::keyboardBacklight,
                              [](const FirmwareConfig& c) -> unsigned { return c.highestKeyboardBacklight; }));
+  RegisterStateKey(NumberKey("firmware.usb_port_power", "USB ports powered while the notebook sleeps, 0 or 1",
+                             &FirmwareState::usbPortPower, &One));
   RegisterStateKey(NumberKey("firmware.airplane", "airplane mode on, 0 or 1", &FirmwareState::airplane, &One));
   RegisterStateKey(NumberKey("firmware.docking", "docking option on, 0 or 1", &FirmwareState::docking, &One));
   RegisterStateKey(NumberKey("firmware.cpu_power_saving", "processor power-saving option on, 0 or 1",

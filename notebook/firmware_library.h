@@ -34,6 +34,7 @@ struct FirmwareState {
   bool docking = false;
   bool cpuPowerSaving = true;
   bool pciBusPowerSaving = true;
+  bool usbPortPower = false;  // USB ports powered during sleep
 };
 
 // One text of SM_GetLastConditionData: a 10-character date, a separator and a
@@ -63,6 +64,8 @@ struct FirmwareConfig {
   bool uefi = true;
   WORD biosBuildId = 0x0112;
   std::vector<ConditionText> conditions = {{0, 0, "2026/10/02 37"}, {1, 0, "2026/11/20 12"}};
+  // The firmware reports a controllable optical drive (SM_GetCDRomStatus).
+  bool cdRomStatus = true;
   FirmwareState initial;
 };
 
