@@ -107,7 +107,7 @@ TEST(ZoltCtrlFacts, TheFirmwareAndDriverFactsOfTheDefaultNotebook) {
   EXPECT_EQ(controller.GetSoundStatus(), 3u);
   EXPECT_EQ(controller.GetCDRomStatus(), 1u);
   EXPECT_EQ(controller.GetPCIBusPowerSavingValue(), 2u);
-  EXPECT_EQ(controller.GetUSBPortPowerSetting(), 1u);
+  EXPECT_EQ(controller.GetUSBPortPowerSetting(), 0u);
   EXPECT_EQ(controller.IsKeyboardLightCapable(), 1u);
   EXPECT_EQ(controller.GetKernelDriverFlag(), 1u);
   EXPECT_EQ(controller.GetRefreshRateCount(), 2u);
