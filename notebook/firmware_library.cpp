@@ -201,23 +201,6 @@ DWORD SM_SetAirplaneModeStatus(BYTE* record) {
   });
 }
 
-// The controller's start-up facts: the optical drive the firmware reports,
-// the USB ports' power setting and the PCI bus power-saving value.
-DWORD SM_GetCDRomStatus(BYTE* record) {
-  return RunOnRecord(__func__, record, [](BYTE* r, FirmwareConfig& c, FirmwareState&) -> DWORD {
-    PutDword(r, 0, Flag(c.cdRomPresent));
-    return 0;
-  });
-}
-
-DWORD SM_GetUSBPortPowerSetting(BYTE* record) {
-  return RunOnRecord(__func__, record, [](BYTE* r, FirmwareConfig& c, FirmwareState&) -> DWORD {
-    if (!c.usbPortPowerControl) return kFirmwareNotSupported;
-    PutDword(r, 0, 1);
-    return 0;
-  });
-}
-
 // The processor's generation and frequency ratios: u32 outputs, no record.
 template <class Body>
 DWORD RunOnOutputs(const char* exportName, std::initializer_list<DWORD*> outputs, Body body) {
@@ -283,6 +266,21 @@ DWORD SM_IsUEFI() {
 
 DWORD SM_GetBiosBuildID() {
   return Run(__func__, [](FirmwareConfig& c, FirmwareState&) -> DWORD { return c.biosBuildId; });
+}
+
+// The optical drive and the USB ports: only the DWORD at +0 of each record.
+DWORD SM_GetCDRomStatus(BYTE* record) {
+  return RunOnRecord(__func__, record, [](BYTE* r, FirmwareConfig& c, FirmwareState&) -> DWORD {
+    PutDword(r, 0, Flag(c.cdRomStatus));
+    return 0;
+  });
+}
+
+DWORD SM_GetUSBPortPowerSetting(BYTE* record) {
+  return RunOnRecord(__func__, record, [](BYTE* r, FirmwareConfig&, FirmwareState& s) -> DWORD {
+    PutDword(r, 0, Flag(s.usbPortPower));
+    return 0;
+  });
 }
 
 template <class Fn>
@@ -367,6 +365,8 @@ void RegisterStateKeys() {
   RegisterStateKey(NumberKey("firmware.keyboard_backlight", "keyboard backlight level, 0 to the highest level",
                              &FirmwareState::keyboardBacklight,
                              [](const FirmwareConfig& c) -> unsigned { return c.highestKeyboardBacklight; }));
+  RegisterStateKey(NumberKey("firmware.usb_port_power", "USB ports powered while the notebook sleeps, 0 or 1",
+                             &FirmwareState::usbPortPower, &One));
   RegisterStateKey(NumberKey("firmware.airplane", "airplane mode on, 0 or 1", &FirmwareState::airplane, &One));
   RegisterStateKey(NumberKey("firmware.docking", "docking option on, 0 or 1", &FirmwareState::docking, &One));
   RegisterStateKey(NumberKey("firmware.cpu_power_saving", "processor power-saving option on, 0 or 1",

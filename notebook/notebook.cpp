@@ -77,6 +77,10 @@ void Attach(const Profile& p, Files files) {
   InstallLcdDriver(p.lcdDriver);
   InstallDbcService(p.dbcService);
   InstallBackgroundWindow(p.backgroundWindow);
+  InstallOpticalDrives(p.opticalDrives);
+  InstallStorageWmiClasses();
+  InstallBrightnessWmiClasses(p.wmiBrightness, p.firmware);
+  InstallIntelGraphicsServer(p.intelGraphics);
   std::lock_guard<std::mutex> guard(g_lock);
   g_installed = p;
 }

@@ -9,14 +9,17 @@
 #include "display.h"
 #include "firmware_library.h"
 #include "gpu_library.h"
+#include "intel_graphics_server.h"
 #include "kernel_driver.h"
 #include "lcd_driver.h"
 #include "lid_beep.h"
+#include "optical_drives.h"
 #include "power_service.h"
 #include "processor_speed_library.h"
 #include "shock_sensor.h"
 #include "thermal_library.h"
 #include "win_types.h"
+#include "wmi_classes.h"
 
 namespace notebook {
 
@@ -51,6 +54,10 @@ struct Profile {
   GpuLibraryConfig gpuLibrary;
   ShockSensorConfig shockSensor;
   DisplayConfig display;
+  // Storage and graphics reached through WMI and COM.
+  OpticalDrivesConfig opticalDrives;
+  WmiBrightnessConfig wmiBrightness;
+  IntelGraphicsConfig intelGraphics;
 };
 
 // A 64-bit Windows 8 notebook in English with the product installed.

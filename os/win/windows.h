@@ -17,6 +17,7 @@
 #include "win_com.h"
 #include "win_oleauto.h"
 #include "win_device.h"
+#include "win_drives.h"
 #include "win_service.h"
 #include "win_evntprov.h"
 #include "win_user.h"

@@ -1,8 +1,14 @@
 #include "driver/ControllerReport.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
 
 #include "control/CZoltCtrl.h"
+#include "items/CZoltPSExtItem.h"
 
 namespace {
 
@@ -10,6 +16,12 @@ void Line(std::string& text, const char* name, DWORD value) {
   char line[96];
   std::snprintf(line, sizeof(line), "%s = 0x%X\n", name, static_cast<unsigned>(value));
   text += line;
+}
+
+std::string ClassName(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? name.get() : type.name();
 }
 
 }  // namespace
@@ -44,5 +56,13 @@ std::string DescribeController(const CZoltCtrl& c) {
   Line(text, "kernel-driver flag", c.GetKernelDriverFlag());
   Line(text, "airplane-mode capable", c.IsAirplaneModeCapable());
   Line(text, "batteries present", c.GetPowerCapabilities().SystemBatteriesPresent);
+  for (int place = 0; place < CZoltCtrl::kItemCount; ++place) {
+    CZoltPSExtItem* item = c.GetItem(place);
+    if (item == nullptr) continue;
+    char line[160];
+    std::snprintf(line, sizeof(line), "item %d = %s, support 0x%X\n", place, ClassName(typeid(*item)).c_str(),
+                  static_cast<unsigned>(item->IsSupported()));
+    text += line;
+  }
   return text;
 }

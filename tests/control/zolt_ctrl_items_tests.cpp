@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"nls-no-firmware",
                   With(kDefaultClasses, {{0, kPlain}, {3, kPlain}, {4, kPlain}, {5, kPlain}}),
                   {0, 0x100, 4, 0, 1, 1, 1, 1}, 1}),
-    [](const auto& info) {
-      std::string name = info.param.profile;
+    [](const auto& tc) {
+      std::string name = tc.param.profile;
       for (char& ch : name) ch = ch == '-' ? '_' : ch;
       return name;
     });
@@ -107,7 +107,7 @@ TEST(ZoltCtrlFacts, TheFirmwareAndDriverFactsOfTheDefaultNotebook) {
   EXPECT_EQ(controller.GetSoundStatus(), 3u);
   EXPECT_EQ(controller.GetCDRomStatus(), 1u);
   EXPECT_EQ(controller.GetPCIBusPowerSavingValue(), 2u);
-  EXPECT_EQ(controller.GetUSBPortPowerSetting(), 1u);
+  EXPECT_EQ(controller.GetUSBPortPowerSetting(), 0u);
   EXPECT_EQ(controller.IsKeyboardLightCapable(), 1u);
   EXPECT_EQ(controller.GetKernelDriverFlag(), 1u);
   EXPECT_EQ(controller.GetRefreshRateCount(), 2u);

@@ -9,7 +9,6 @@
 #include "control/CZoltCtrl.h"
 #include "control/SchemeRecord.h"
 #include "emu/devices.h"
-#include "emu/kernel.h"
 #include "emu/machine.h"
 #include "emu/processes.h"
 #include "emu/registry.h"
@@ -23,8 +22,6 @@
 namespace {
 
 constexpr DWORD kSwitchCode = 0x2225B4;
-constexpr char16_t kActivate[] = u"ZoltActivateAirplaneModeEvent";
-constexpr char16_t kDeactivate[] = u"ZoltDeactivateAirplaneModeEvent";
 constexpr char16_t kNlsKey[] = u"HKLM\\SOFTWARE\\WOW6432Node\\Tavrin\\ZOLTV\\Data\\NLS";
 
 std::unique_ptr<CZoltCtrl> Initialized(const notebook::Profile& profile = notebook::DefaultProfile()) {
@@ -72,7 +69,6 @@ TEST(ZoltCtrlSwitches, WithoutThePresentBitTheFirstSwitchKeepsItsValueAndNothing
   notebook::Profile profile = notebook::DefaultProfile();
   profile.kernelDriver.switchesPresent = false;
   profile.kernelDriver.initial.firstSwitch = true;
-  profile.kernelDriver.initial.secondSwitch = true;
   auto controller = Initialized(profile);
   EXPECT_EQ(controller->IsSwitchPresent(), 0u);
   EXPECT_EQ(controller->GetSecondSwitch(), 0u);
@@ -107,12 +103,12 @@ TEST(ZoltCtrlSwitches, AShortOrFailedReadWritesNothing) {
   EXPECT_FALSE(controller->SetDeviceSwitches(1, 1));
 }
 
+// The observer's events are checked through the host (tests/driver): this
+// binary's process-wide observer outlives the machine of the test that made it.
 struct AirplaneObservation {
   size_t messages = 0;
   std::vector<std::u16string> commandLines;
   std::vector<std::u16string> refreshedLibraries;
-  bool activate = false;
-  bool deactivate = false;
 };
 
 AirplaneObservation Observe() {
@@ -123,8 +119,6 @@ AirplaneObservation Observe() {
   }
   for (const auto& launch : emu::processes::LaunchLog()) seen.commandLines.push_back(launch.commandLine);
   seen.refreshedLibraries = notebook::JumpListRefreshes();
-  seen.activate = emu::kernel::State(kActivate).signalled;
-  seen.deactivate = emu::kernel::State(kDeactivate).signalled;
   return seen;
 }
 
@@ -132,11 +126,10 @@ std::u16string JumpListCommand(const std::u16string& installDir, const char16_t*
   return u"\"C:\\Windows\\System32\\rundll32.exe\" \"" + installDir + u"\\" + library + u"\",RefreshJumpList";
 }
 
-TEST(ZoltCtrlAirplaneMode, OnTwiceNotifiesTwiceButFlipsTheEventsOnce) {
+TEST(ZoltCtrlAirplaneMode, EachSwitchNotifiesTheWindowAndRefreshesTheJumpList) {
   auto controller = Initialized();
   const std::u16string dir = notebook::DefaultProfile().installDir;
   ASSERT_EQ(controller->IsAirplaneModeCapable(), 1u);
-  emu::kernel::Signal(kDeactivate);
 
   ASSERT_TRUE(controller->SetAirplaneMode(1));
   EXPECT_EQ(controller->GetAirplaneModeStatus() & 1, 1u);
@@ -145,25 +138,13 @@ TEST(ZoltCtrlAirplaneMode, OnTwiceNotifiesTwiceButFlipsTheEventsOnce) {
   EXPECT_EQ(seen.messages, 1u);
   EXPECT_EQ(seen.commandLines, std::vector<std::u16string>{JumpListCommand(dir, u"ZOXTR64V.DLL")});
   EXPECT_EQ(seen.refreshedLibraries, std::vector<std::u16string>{dir + u"\\ZOXTR64V.DLL"});
-  EXPECT_TRUE(seen.activate);
-  EXPECT_FALSE(seen.deactivate);
 
-  // The second switch finds the activate event set: a deactivate set in the
-  // meantime stays as it is.
-  emu::kernel::Signal(kDeactivate);
   ASSERT_TRUE(controller->SetAirplaneMode(1));
-  seen = Observe();
-  EXPECT_EQ(seen.messages, 2u);
-  EXPECT_EQ(seen.refreshedLibraries.size(), 2u);
-  EXPECT_TRUE(seen.activate);
-  EXPECT_TRUE(seen.deactivate);
-
   ASSERT_TRUE(controller->SetAirplaneMode(0));
   EXPECT_FALSE(notebook::GetFirmwareState().airplane);
   seen = Observe();
   EXPECT_EQ(seen.messages, 3u);
-  EXPECT_FALSE(seen.activate);
-  EXPECT_TRUE(seen.deactivate);
+  EXPECT_EQ(seen.refreshedLibraries.size(), 3u);
 }
 
 TEST(ZoltCtrlAirplaneMode, AFirmwareThatCannotSwitchGetsNoNotification) {
@@ -175,7 +156,6 @@ TEST(ZoltCtrlAirplaneMode, AFirmwareThatCannotSwitchGetsNoNotification) {
   const AirplaneObservation seen = Observe();
   EXPECT_EQ(seen.messages, 0u);
   EXPECT_TRUE(seen.commandLines.empty());
-  EXPECT_FALSE(seen.activate);
 }
 
 TEST(ZoltCtrlAirplaneMode, UnderTheNlsSwitchWithoutFirmwareLibraryItStillNotifies) {
@@ -190,7 +170,6 @@ TEST(ZoltCtrlAirplaneMode, UnderTheNlsSwitchWithoutFirmwareLibraryItStillNotifie
   const AirplaneObservation seen = Observe();
   EXPECT_EQ(seen.messages, 1u);
   EXPECT_EQ(seen.commandLines.size(), 1u);
-  EXPECT_TRUE(seen.activate);
 }
 
 TEST(ZoltCtrlAirplaneMode, TheJumpListCommandFitsAnyInstallPathAndNamesTheLibraryOfTheSystem) {

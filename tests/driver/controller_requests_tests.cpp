@@ -9,6 +9,9 @@
 #include "driver/IoControlCodes.h"
 #include "emu/clock.h"
 #include "emu/kernel.h"
+#include "emu/processes.h"
+#include "notebook/background_library.h"
+#include "notebook/background_window.h"
 #include "emu/umdf_host.h"
 #include "notebook/notebook.h"
 #include "notebook/notify_peer.h"
@@ -81,6 +84,31 @@ TEST_F(ControllerRequests, AirplaneModeGetAndSetReachTheFirmware) {
   EXPECT_EQ(Reply(IOCTL_ZOLT_AIRPLANE_MODE, 0x001), 0x3u);
   EXPECT_EQ(Reply(IOCTL_ZOLT_AIRPLANE_MODE, 0x002), 0x1u);
   EXPECT_FALSE(notebook::GetFirmwareState().airplane);
+}
+
+TEST_F(ControllerRequests, AirplaneSwitchesFlipTheObserversEventsOnlyOnAChange) {
+  Start();
+  const auto activate = [] { return emu::kernel::State(u"ZoltActivateAirplaneModeEvent").signalled; };
+  const auto deactivate = [] { return emu::kernel::State(u"ZoltDeactivateAirplaneModeEvent").signalled; };
+  EXPECT_EQ(Reply(IOCTL_ZOLT_AIRPLANE_MODE, 0x102), 0x3u);
+  EXPECT_TRUE(activate());
+  EXPECT_FALSE(deactivate());
+  // A second on finds the activate event set: a deactivate set meanwhile stays.
+  ASSERT_TRUE(emu::kernel::Signal(u"ZoltDeactivateAirplaneModeEvent"));
+  EXPECT_EQ(Reply(IOCTL_ZOLT_AIRPLANE_MODE, 0x102), 0x3u);
+  EXPECT_TRUE(activate());
+  EXPECT_TRUE(deactivate());
+  ASSERT_TRUE(emu::kernel::Reset(u"ZoltDeactivateAirplaneModeEvent"));
+  EXPECT_EQ(Reply(IOCTL_ZOLT_AIRPLANE_MODE, 0x002), 0x1u);
+  EXPECT_FALSE(activate());
+  EXPECT_TRUE(deactivate());
+  EXPECT_EQ(Reply(IOCTL_ZOLT_AIRPLANE_MODE, 0x002), 0x1u);
+  EXPECT_TRUE(deactivate());
+  ASSERT_TRUE(emu::processes::WaitForAllEnded());
+  EXPECT_EQ(notebook::JumpListRefreshes().size(), 4u);
+  size_t messages = 0;
+  for (const auto& m : notebook::BackgroundWindowMessages()) messages += m.message == 0x8207 ? 1 : 0;
+  EXPECT_EQ(messages, 4u);
 }
 
 TEST_F(ControllerRequests, AMachineWithoutTheSwitchesOrAirplaneModeAnswersZeroWords) {
