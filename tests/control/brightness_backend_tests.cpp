@@ -32,6 +32,12 @@ struct WmiPanel {
   std::vector<std::pair<BYTE, DWORD>> sets;
 };
 
+// The notebook's own panel classes give way to the test's.
+void RemoveWmiPanel() {
+  emu::wmi::RemoveClass(kWmi, u"WmiMonitorBrightness");
+  emu::wmi::RemoveClass(kWmi, u"WmiMonitorBrightnessMethods");
+}
+
 void RegisterWmiPanel(const std::shared_ptr<WmiPanel>& panel) {
   emu::wmi::RegisterClass({kWmi, u"WmiMonitorBrightness", [panel] {
                              return std::vector<emu::wmi::Instance>{
@@ -67,6 +73,7 @@ class BrightnessBackEnd : public testing::Test {
  protected:
   void SetUp() override {
     notebook::Install(notebook::DefaultProfile());
+    RemoveWmiPanel();
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
     ReplaceWmiBrightnessLevels(CUIntArray());
   }
@@ -177,6 +184,7 @@ TEST_P(BrightnessFactory, PicksTheRouteTheMachineCarries) {
         profile.firmware.installed = c.firmware;
         profile.firmware.brightnessControl = c.firmwareBrightness;
         notebook::Install(profile);
+        RemoveWmiPanel();
         emu::sysinfo::Version version;
         version.major = c.major;
         version.minor = c.minor;
