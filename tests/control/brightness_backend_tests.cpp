@@ -195,9 +195,10 @@ TEST_P(BrightnessFactory, PicksTheRouteTheMachineCarries) {
         panel->levels = c.wmiLevels;
         if (!c.wmiLevels.empty()) RegisterWmiPanel(panel);
         const std::unique_ptr<CZoltBrightness> backEnd = CreateBrightnessBackEnd();
+        const CZoltBrightness& made = *backEnd;
         int found = -1;
         for (int i = 0; i < 4; ++i) {
-          if (std::type_index(typeid(*backEnd)) == kBackEnds[i]) found = i;
+          if (std::type_index(typeid(made)) == kBackEnds[i]) found = i;
         }
         std::exit(found);
       },

@@ -248,7 +248,8 @@ TEST_P(TurboFactory, PicksTheModelOfTheProcessor) {
   emu::kernel::SetProcessSession(c.session);
   const std::unique_ptr<CIntelTurboBoost> turbo = CreateIntelTurboBoost(controller.get());
   ASSERT_NE(turbo, nullptr);
-  EXPECT_EQ(std::type_index(typeid(*turbo)), c.expected);
+  const CIntelTurboBoost& made = *turbo;
+  EXPECT_EQ(std::type_index(typeid(made)), c.expected);
   if (c.expected == typeid(CSandyBridgeTurboBoost)) {
     EXPECT_EQ(turbo->GetCpuTurboRatioPercent(), 132);  // ReadRatios ran
   }
