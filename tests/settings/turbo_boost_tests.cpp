@@ -127,13 +127,21 @@ TEST_F(TurboTest, SwitchWordsCarryTheLowBitsAndBit28Only) {
   EXPECT_EQ(FanWord(), 0x00041234u);
 }
 
-TEST_F(TurboTest, SwitchingStopsWhenTheDriverFails) {
+TEST_F(TurboTest, SwitchingStopsWhenTheDriverFailsOrAnswersShort) {
   Install(notebook::DefaultProfile());
   auto turbo = SandyBridge();
   SetFanWord(0x0011);
   emu::devices::FailNextCalls(notebook::kKernelDriverDevice, 1, ERROR_GEN_FAILURE);
   turbo->Disable();
   EXPECT_EQ(FanWord(), 0x0011u);
+  // A driver that answers its words in 2 bytes is never sent a word made of them.
+  emu::devices::RegisterDevice(notebook::kKernelDriverDevice, [](DWORD code, std::span<const BYTE>, std::span<BYTE>) {
+    return emu::devices::ControlAnswer{0, code == IOCTL_KZT_FAN_CONTROL_SET ? 4u : 2u};
+  });
+  emu::devices::ClearCallLog();
+  turbo->Enable();
+  turbo->Disable();
+  for (const auto& call : emu::devices::CallLog()) EXPECT_NE(call.code, IOCTL_KZT_FAN_CONTROL_SET);
 }
 
 struct RestrictionCase {
