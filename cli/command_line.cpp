@@ -122,6 +122,11 @@ Command ParseNoArguments(const std::string& name, const Words& args, Command com
   return command;
 }
 
+template <ControllerCommand (*Parse)(const Words&)>
+Command AsCommand(const Words& args) {
+  return Parse(args);
+}
+
 struct CommandEntry {
   const char* name;
   const char* usage;
@@ -139,6 +144,11 @@ const CommandEntry kCommands[] = {
      [](const Words& args) -> Command { return ParseBatteryCommand(args); }},
     {"scheme", "scheme list | scheme show [SCHEME] | scheme set SCHEME SETTING ac|dc VALUE   the power schemes (SCHEME: a GUID or active)",
      ParseScheme},
+    {"switches", "switches [get | set FIRST SECOND]   the kernel driver's two switches (on or off)", AsCommand<ParseSwitches>},
+    {"airplane", "airplane [get | on | off]   airplane mode", AsCommand<ParseAirplane>},
+    {"poll", "poll   poll the product's notification", AsCommand<ParsePoll>},
+    {"peer", "peer notify create|signal|close|hold|release   the product's other process and its notification objects (in a shell they live as long as it)", AsCommand<ParsePeer>},
+    {"controller", "controller show   the controller's capability facts and its twelve extension items", AsCommand<ParseController>},
     {"shell", "shell   read commands from standard input, one a line",
      [](const Words& args) { return ParseNoArguments("shell", args, Shell{}); }},
     {"help", "help   show this text", [](const Words& args) { return ParseNoArguments("help", args, Help{}); }},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "battery_commands.h"
+#include "controller_command_line.h"
 #include "win_guid.h"
 #include "win_types.h"
 
@@ -53,7 +54,7 @@ struct SchemeSet {
   DWORD value = 0;
 };
 using Command = std::variant<Help, Shell, Ioctl, RegImport, RegExport, NotebookShow, NotebookSet, SchemeList, SchemeShow,
-                             SchemeSet, BatteryCommand, NotebookAdvance>;
+                             SchemeSet, BatteryCommand, NotebookAdvance, ControllerCommand>;
 
 struct Invocation {
   std::optional<std::filesystem::path> state;  // --state DIR

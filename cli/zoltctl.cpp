@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "controller_commands.h"
 #include "emu/umdf_host.h"
 #include "machine_faces.h"
 #include "state_folder.h"
@@ -172,6 +173,8 @@ class Session {
     zoltctl::SetSchemeValue(set.scheme, set.setting, set.ac, set.value);
     return 0;
   }
+
+  int Do(const zoltctl::ControllerCommand& command) { return zoltctl::RunControllerCommand(command, *client_, std::cout); }
 
   emu::umdf::Host host_;
   std::unique_ptr<emu::umdf::Client> client_;

@@ -20,6 +20,7 @@ struct MonitorState {
   // Auto-reset: one "Stop" releases one running monitor, also when it arrives
   // before the monitor has begun to wait.
   HANDLE stop = nullptr;
+  std::vector<std::u16string> jumpListRefreshes;
 };
 
 MonitorState& State() {
@@ -60,6 +61,14 @@ void CALLBACK ZoltBkGndMonitor(HWND, HINSTANCE, LPSTR command, int) {
   Return(index);
 }
 
+void CALLBACK RefreshJumpList(HWND, HINSTANCE module, LPSTR, int) {
+  WCHAR path[MAX_PATH] = {};
+  GetModuleFileNameW(module, path, MAX_PATH);
+  auto& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  s.jumpListRefreshes.emplace_back(path);
+}
+
 }  // namespace
 
 void InstallBackgroundLibrary(const Profile& profile, Files files) {
@@ -72,6 +81,7 @@ void InstallBackgroundLibrary(const Profile& profile, Files files) {
     emu::loader::Component component;
     component.match = profile.installDir + u"\\" + file;
     component.exports["ZoltBkGndMonitor"] = reinterpret_cast<void*>(&ZoltBkGndMonitor);
+    component.exports["RefreshJumpList"] = reinterpret_cast<void*>(&RefreshJumpList);
     if (files == Files::Put && !PutFile(component.match, "background monitor\n")) {
       throw std::runtime_error("notebook: cannot write " + ToUtf8(component.match));
     }
@@ -91,10 +101,17 @@ bool WaitForMonitorCalls(size_t count, unsigned timeoutMs) {
   return s.changed.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return s.calls.size() >= count; });
 }
 
+std::vector<std::u16string> JumpListRefreshes() {
+  auto& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  return s.jumpListRefreshes;
+}
+
 void ResetBackgroundLibrary() {
   auto& s = State();
   std::lock_guard<std::mutex> guard(s.lock);
   s.calls.clear();
+  s.jumpListRefreshes.clear();
   s.sequence = 0;
   // The machine's reset drops every handle, so the event is not closed here.
   s.stop = nullptr;

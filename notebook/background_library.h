@@ -1,5 +1,6 @@
 // The maker's background library ("ZOXTR64V.DLL", "ZOXTR32V.DLL" in the
-// install directory): its monitor export runs until a second call says "Stop".
+// install directory): its monitor export runs until a second call says "Stop";
+// its jump-list entry is what rundll32 runs after an airplane-mode switch.
 #pragma once
 #include <string>
 #include <vector>
@@ -26,7 +27,10 @@ std::vector<MonitorCall> MonitorCalls();
 // Waits until at least count calls have entered; false when that takes longer than timeoutMs.
 bool WaitForMonitorCalls(size_t count, unsigned timeoutMs = 30000);
 
-// Forgets the calls and the pending stop (machine reset).
+// The libraries (full paths) whose "RefreshJumpList" entry ran, in order.
+std::vector<std::u16string> JumpListRefreshes();
+
+// Forgets the calls, the refreshes and the pending stop (machine reset).
 void ResetBackgroundLibrary();
 
 }  // namespace notebook

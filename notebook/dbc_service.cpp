@@ -6,6 +6,7 @@
 #include "emu/evntprov.h"
 #include "emu/machine.h"
 #include "emu/services.h"
+#include "notebook/optical_drives.h"
 #include "notebook/state_keys.h"
 #include "win_error.h"
 #include "win_kernel.h"
@@ -91,6 +92,7 @@ DWORD OnControl(Dbc& dbc, DWORD control) {
       return ERROR_SUCCESS;
     case 161:
       dbc.opticalDriveOff = true;
+      SetOpticalDrivesPowered(false);
       return ERROR_SUCCESS;
     case SERVICE_CONTROL_STOP:
       dbc.starting = false;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -156,8 +157,9 @@ DWORD SM_GetCPUPowerSavingOption(BYTE* record) {
 }
 
 DWORD SM_GetPCIBusPowerSavingOption(BYTE* record) {
-  return RunOnRecord(__func__, record, [](BYTE* r, FirmwareConfig&, FirmwareState& s) -> DWORD {
+  return RunOnRecord(__func__, record, [](BYTE* r, FirmwareConfig& c, FirmwareState& s) -> DWORD {
     PutDword(r, 0, Flag(s.pciBusPowerSaving));
+    PutDword(r, 8, c.pciBusPowerSavingValue);
     return 0;
   });
 }
@@ -200,6 +202,49 @@ DWORD SM_SetAirplaneModeStatus(BYTE* record) {
   });
 }
 
+// The processor's generation and frequency ratios: u32 outputs, no record.
+template <class Body>
+DWORD RunOnOutputs(const char* exportName, std::initializer_list<DWORD*> outputs, Body body) {
+  return Run(exportName, [&](FirmwareConfig& config, FirmwareState& state) -> DWORD {
+    for (DWORD* output : outputs) {
+      if (output == nullptr) return kFirmwareBadValue;
+    }
+    body(config, state);
+    return 0;
+  });
+}
+
+DWORD SM_GetIntelCpuArchitecture(DWORD* architecture) {
+  return RunOnOutputs(__func__, {architecture},
+                      [&](FirmwareConfig& c, FirmwareState&) { *architecture = c.cpuArchitecture; });
+}
+
+DWORD SM_GetLFMAndHFMRatioOfCpuFrequency(DWORD* lfm, DWORD* hfm) {
+  return RunOnOutputs(__func__, {lfm, hfm}, [&](FirmwareConfig& c, FirmwareState&) {
+    *lfm = c.lfmRatio;
+    *hfm = c.hfmRatio;
+  });
+}
+
+DWORD SM_GetMaxTurboRatioOfCpuFrequency(DWORD* ratio) {
+  return RunOnOutputs(__func__, {ratio}, [&](FirmwareConfig& c, FirmwareState&) { *ratio = c.maxTurboRatio; });
+}
+
+DWORD SM_GetRP0AndRP1OfGpuFrequency(DWORD* rp0, DWORD* rp1) {
+  return RunOnOutputs(__func__, {rp0, rp1}, [&](FirmwareConfig& c, FirmwareState&) {
+    *rp0 = c.gpuRp0;
+    *rp1 = c.gpuRp1;
+  });
+}
+
+DWORD SM_GetCurrentRatioOfCpuFrequency(DWORD* ratio) {
+  return RunOnOutputs(__func__, {ratio}, [&](FirmwareConfig&, FirmwareState& s) { *ratio = s.cpuRatio; });
+}
+
+DWORD SM_GetCurrentRatioOfGpuFrequency(DWORD* ratio) {
+  return RunOnOutputs(__func__, {ratio}, [&](FirmwareConfig&, FirmwareState& s) { *ratio = s.gpuRatio; });
+}
+
 constexpr size_t kConditionBufferSize = 80;
 
 DWORD SM_GetLastConditionData(DWORD index, DWORD selector, char* buffer) {
@@ -222,6 +267,21 @@ DWORD SM_IsUEFI() {
 
 DWORD SM_GetBiosBuildID() {
   return Run(__func__, [](FirmwareConfig& c, FirmwareState&) -> DWORD { return c.biosBuildId; });
+}
+
+// The optical drive and the USB ports: only the DWORD at +0 of each record.
+DWORD SM_GetCDRomStatus(BYTE* record) {
+  return RunOnRecord(__func__, record, [](BYTE* r, FirmwareConfig& c, FirmwareState&) -> DWORD {
+    PutDword(r, 0, Flag(c.cdRomStatus));
+    return 0;
+  });
+}
+
+DWORD SM_GetUSBPortPowerSetting(BYTE* record) {
+  return RunOnRecord(__func__, record, [](BYTE* r, FirmwareConfig&, FirmwareState& s) -> DWORD {
+    PutDword(r, 0, Flag(s.usbPortPower));
+    return 0;
+  });
 }
 
 template <class Fn>
@@ -249,6 +309,14 @@ std::map<std::string, void*> Exports() {
       {"SM_GetLastConditionData", Export(&SM_GetLastConditionData)},
       {"SM_IsUEFI", Export(&SM_IsUEFI)},
       {"SM_GetBiosBuildID", Export(&SM_GetBiosBuildID)},
+      {"SM_GetCDRomStatus", Export(&SM_GetCDRomStatus)},
+      {"SM_GetUSBPortPowerSetting", Export(&SM_GetUSBPortPowerSetting)},
+      {"SM_GetIntelCpuArchitecture", Export(&SM_GetIntelCpuArchitecture)},
+      {"SM_GetLFMAndHFMRatioOfCpuFrequency", Export(&SM_GetLFMAndHFMRatioOfCpuFrequency)},
+      {"SM_GetMaxTurboRatioOfCpuFrequency", Export(&SM_GetMaxTurboRatioOfCpuFrequency)},
+      {"SM_GetRP0AndRP1OfGpuFrequency", Export(&SM_GetRP0AndRP1OfGpuFrequency)},
+      {"SM_GetCurrentRatioOfCpuFrequency", Export(&SM_GetCurrentRatioOfCpuFrequency)},
+      {"SM_GetCurrentRatioOfGpuFrequency", Export(&SM_GetCurrentRatioOfGpuFrequency)},
   });
   return exports;
 }
@@ -300,12 +368,19 @@ void RegisterStateKeys() {
   RegisterStateKey(NumberKey("firmware.keyboard_backlight", "keyboard backlight level, 0 to the highest level",
                              &FirmwareState::keyboardBacklight,
                              [](const FirmwareConfig& c) -> unsigned { return c.highestKeyboardBacklight; }));
+  RegisterStateKey(NumberKey("firmware.usb_port_power", "USB ports powered while the notebook sleeps, 0 or 1",
+                             &FirmwareState::usbPortPower, &One));
   RegisterStateKey(NumberKey("firmware.airplane", "airplane mode on, 0 or 1", &FirmwareState::airplane, &One));
   RegisterStateKey(NumberKey("firmware.docking", "docking option on, 0 or 1", &FirmwareState::docking, &One));
   RegisterStateKey(NumberKey("firmware.cpu_power_saving", "processor power-saving option on, 0 or 1",
                              &FirmwareState::cpuPowerSaving, &One));
   RegisterStateKey(NumberKey("firmware.pci_power_saving", "PCI bus power-saving option on, 0 or 1",
                              &FirmwareState::pciBusPowerSaving, &One));
+  RegisterStateKey(NumberKey("firmware.cpu_ratio", "processor frequency ratio now, 0 to the highest turbo ratio",
+                             &FirmwareState::cpuRatio,
+                             [](const FirmwareConfig& c) -> unsigned { return c.maxTurboRatio; }));
+  RegisterStateKey(NumberKey("firmware.gpu_ratio", "graphics frequency ratio now, 0 to RP0", &FirmwareState::gpuRatio,
+                             [](const FirmwareConfig& c) -> unsigned { return c.gpuRp0; }));
 }
 
 void ResetFirmware() {

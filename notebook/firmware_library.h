@@ -35,6 +35,10 @@ struct FirmwareState {
   bool docking = false;
   bool cpuPowerSaving = true;
   bool pciBusPowerSaving = true;
+  // The frequency ratios the processor and the graphics run at now.
+  DWORD cpuRatio = 25;
+  DWORD gpuRatio = 13;
+  bool usbPortPower = false;  // USB ports powered during sleep
 };
 
 // One text of SM_GetLastConditionData: a 10-character date, a separator and a
@@ -64,6 +68,18 @@ struct FirmwareConfig {
   bool uefi = true;
   WORD biosBuildId = 0x0112;
   std::vector<ConditionText> conditions = {{0, 0, "2026/10/02 37"}, {1, 0, "2026/11/20 12"}};
+  // The PCI bus power-saving value, the third DWORD of SM_GetPCIBusPowerSavingOption.
+  DWORD pciBusPowerSavingValue = 2;
+  // The processor (SM_GetIntelCpuArchitecture: 1 Sandy Bridge, 0 older) and
+  // its frequency ratios; the graphics ratios RP0 (turbo) and RP1 (base).
+  DWORD cpuArchitecture = 1;
+  DWORD lfmRatio = 8;
+  DWORD hfmRatio = 25;
+  DWORD maxTurboRatio = 33;
+  DWORD gpuRp0 = 22;
+  DWORD gpuRp1 = 13;
+  // The firmware reports a controllable optical drive (SM_GetCDRomStatus).
+  bool cdRomStatus = true;
   FirmwareState initial;
 };
 

@@ -60,12 +60,24 @@ int SetAirplaneMode(BYTE* record) {
   return 0;
 }
 
+int DiscreteInUse(DWORD* first, DWORD* inUse) {
+  Gpu& g = TheGpu();
+  std::lock_guard<std::mutex> guard(g.lock);
+  g.calls.push_back(kGpuDiscreteInUseId);
+  if (g.state.sessions == 0) return kGpuNotInitialized;
+  if (first == nullptr || inUse == nullptr) return kGpuBadRecord;
+  *first = 1;
+  *inUse = g.config.discreteGpuInUse ? 1 : 0;
+  return 0;
+}
+
 void* QueryEntryPoint(DWORD id) {
   void* entry = nullptr;
   switch (id) {
     case kGpuInitializeId: entry = reinterpret_cast<void*>(&Initialize); break;
     case kGpuUnloadId: entry = reinterpret_cast<void*>(&Unload); break;
     case kGpuAirplaneModeId: entry = reinterpret_cast<void*>(&SetAirplaneMode); break;
+    case kGpuDiscreteInUseId: entry = reinterpret_cast<void*>(&DiscreteInUse); break;
     default: return nullptr;
   }
   Gpu& g = TheGpu();

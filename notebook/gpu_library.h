@@ -20,6 +20,8 @@ inline constexpr DWORD kGpuInitializeId = 0x0150E828;
 inline constexpr DWORD kGpuUnloadId = 0xD22BDD7E;
 inline constexpr DWORD kGpuAirplaneModeId = 0xF4C863AC;
 inline constexpr DWORD kGpuAirplaneRecordVersion = 0x10008;
+// int (DWORD* first, DWORD* inUse): inUse 1 while the discrete GPU drives the display.
+inline constexpr DWORD kGpuDiscreteInUseId = 0x1EFC3957;
 
 // Failures of the entry points.
 inline constexpr int kGpuNotInitialized = -2;
@@ -39,6 +41,8 @@ struct GpuLibraryConfig {
   // The initialization's answer: 0 initializes.
   int initializeResult = 0;
   std::vector<DWORD> missingEntryPoints;
+  // What the discrete-GPU entry point reports.
+  bool discreteGpuInUse = false;
 };
 
 // Registers the library (with its file, unless files is Keep); nothing when

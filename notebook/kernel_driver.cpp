@@ -160,6 +160,10 @@ Reply Answer(Driver& d, DWORD code, DWORD input) {
 }
 
 emu::devices::ControlAnswer Control(Driver& d, DWORD code, std::span<const BYTE> input, std::span<BYTE> output) {
+  // The power figures have records of their own sizes.
+  if (IsPowerFigureCode(code)) {
+    return AnswerPowerFigures(d.config.powerFigures, d.config.powerCapabilities, code, input, output);
+  }
   if (input.size() != sizeof(DWORD)) return {ERROR_INVALID_PARAMETER, 0};
   if (output.size() < sizeof(DWORD)) return {ERROR_INSUFFICIENT_BUFFER, 0};
   DWORD word = 0;

@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "power_figures.h"
 #include "win_types.h"
 
 namespace notebook {
@@ -49,6 +50,8 @@ struct KernelDriverConfig {
   bool smartConnect = true;
   bool flashStandby = true;
   KernelDriverState initial;
+  // The figures of codes 0x222544 and 0x222548, offered as powerCapabilities says.
+  PowerFiguresConfig powerFigures;
 };
 
 // Registers the device (nothing when the driver is not present) and its state

@@ -38,6 +38,50 @@ Profile NoFirmwareLibrary() {
   return p;
 }
 
+// Machines that reach the other branches of the controller's start-up.
+Profile NoSwitchesProfile() {
+  Profile p = DefaultProfile();
+  p.kernelDriver.switchesPresent = false;
+  p.firmware.airplaneSwitchable = false;
+  return p;
+}
+
+Profile LcdMismatchProfile() {
+  Profile p = DefaultProfile();
+  p.lcdDriver.levels = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+  return p;
+}
+
+Profile NoBrightnessProfile() {
+  Profile p = DefaultProfile();
+  p.firmware.brightnessControl = false;
+  return p;
+}
+
+Profile NoFanProfile() {
+  Profile p = DefaultProfile();
+  p.firmware.fanControl = false;
+  p.kernelDriver.fanControl = false;
+  return p;
+}
+
+Profile Windows2000Profile() {
+  Profile p = DefaultProfile();
+  p.osMajorVersion = 5;
+  p.osMinorVersion = 0;
+  p.osBuildNumber = 2195;
+  p.nativeX64 = false;
+  p.processorSpeed.installed = true;
+  return p;
+}
+
+Profile NlsWithoutFirmwareProfile() {
+  Profile p = DefaultProfile();
+  p.nlsSwitch = true;
+  p.firmware.installed = false;
+  return p;
+}
+
 // Worn to two thirds of its design capacity, past its warranty date, with the
 // firmware's wear warnings raised.
 Profile OldBattery() {
@@ -62,6 +106,16 @@ const std::vector<NamedProfile>& NamedProfiles() {
       {"builtin_second_battery", "a replaceable first battery and a built-in second one", &BuiltInSecondBattery},
       {"no_firmware_library", "the default notebook without the firmware-interface library", &NoFirmwareLibrary},
       {"old_battery", "one worn battery past its warranty date, with the firmware's warnings", &OldBattery},
+      {"no_switches", "the default notebook without the kernel driver's two switches and airplane-mode switching",
+       &NoSwitchesProfile},
+      {"lcd_mismatch", "the default notebook whose LCD driver offers 10 levels for the firmware's 8",
+       &LcdMismatchProfile},
+      {"no_brightness", "the default notebook whose firmware does not control the brightness", &NoBrightnessProfile},
+      {"no_fan", "the default notebook without fan control", &NoFanProfile},
+      {"windows_2000", "a 32-bit Windows 2000 notebook with the chipset maker's processor-speed library",
+       &Windows2000Profile},
+      {"nls_no_firmware", "the default notebook with the NLS switch on and no firmware-interface library",
+       &NlsWithoutFirmwareProfile},
   };
   return profiles;
 }

@@ -17,6 +17,7 @@
 #include "emu/powrprof.h"
 #include "emu/sysinfo.h"
 #include "key_value_text.h"
+#include "rundll32.h"
 #include "state_keys.h"
 #include "windows.h"
 
@@ -47,11 +48,17 @@ void WriteProductKeys(const Profile& p) {
   BYTE id[4];
   std::memcpy(id, &p.firstInstId, sizeof(id));
   SetMachineValue(u"SOFTWARE\\Tavrin\\ZOLTV\\InstallInfo", u"FirstInstID", REG_DWORD, id, sizeof(id));
+  if (p.nlsSwitch) {
+    constexpr char16_t kOn[] = u"1";
+    SetMachineValue(u"SOFTWARE\\Tavrin\\ZOLTV\\Data\\NLS", nullptr, REG_SZ, kOn, sizeof(kOn));
+  }
 }
 
 // What belongs to the hardware and the maker's components, not to the
 // registry: this is also what loading a saved machine brings back.
-void Attach(const Profile& p, Files files) {
+// The system's identity comes first: on a 32-bit system the registry has one
+// view, so the product's keys land where that system keeps them.
+void SetSystemIdentity(const Profile& p) {
   emu::sysinfo::SetLanguages(p.systemLanguage, p.systemLanguage);
   emu::sysinfo::Processor processor;
   processor.architecture = p.nativeX64 ? PROCESSOR_ARCHITECTURE_AMD64 : PROCESSOR_ARCHITECTURE_INTEL;
@@ -61,9 +68,14 @@ void Attach(const Profile& p, Files files) {
   version.minor = p.osMinorVersion;
   version.build = p.osBuildNumber;
   emu::sysinfo::SetVersion(version);
+}
+
+void Attach(const Profile& p, Files files) {
+  SetSystemIdentity(p);
   InstallLanguageLibrary(p, files);
   InstallBackgroundLibrary(p, files);
   InstallBatteryPack(p.batteries);
+  InstallRundll32();
   InstallFirmwareLibrary(p.firmware, p.installDir, files);
   InstallThermalLibrary(p.thermalLibrary, p.installDir, files);
   InstallProcessorSpeedLibrary(p.processorSpeed, files);
@@ -74,6 +86,10 @@ void Attach(const Profile& p, Files files) {
   InstallLcdDriver(p.lcdDriver);
   InstallDbcService(p.dbcService);
   InstallBackgroundWindow(p.backgroundWindow);
+  InstallOpticalDrives(p.opticalDrives);
+  InstallStorageWmiClasses();
+  InstallBrightnessWmiClasses(p.wmiBrightness, p.firmware);
+  InstallIntelGraphicsServer(p.intelGraphics);
   std::lock_guard<std::mutex> guard(g_lock);
   g_installed = p;
 }
@@ -173,6 +189,7 @@ void ResetState() {
 }  // namespace
 
 void Install(const Profile& profile) {
+  SetSystemIdentity(profile);
   WriteProductKeys(profile);
   emu::power::InstallDefaultSchemes();
   emu::powrprof::InstallSettingCatalog();

@@ -10,14 +10,17 @@
 #include "display.h"
 #include "firmware_library.h"
 #include "gpu_library.h"
+#include "intel_graphics_server.h"
 #include "kernel_driver.h"
 #include "lcd_driver.h"
 #include "lid_beep.h"
+#include "optical_drives.h"
 #include "power_service.h"
 #include "processor_speed_library.h"
 #include "shock_sensor.h"
 #include "thermal_library.h"
 #include "win_types.h"
+#include "wmi_classes.h"
 
 namespace notebook {
 
@@ -32,6 +35,9 @@ struct Profile {
   // The product's installation.
   std::u16string installDir = u"C:\\Program Files (x86)\\Tavrin\\ZOLTV";
   DWORD firstInstId = 0x2E5A17C3;
+  // The product's NLS switch (machine value "1" of its Data\NLS key), under
+  // which airplane mode and several features stand without the firmware.
+  bool nlsSwitch = false;
   // The folders of the install directory that hold a copy of the language library.
   std::vector<std::u16string> languageFolders = {u"US", u"GR", u"FR", u"JP", u"SC"};
   // The maker's drivers, services and processes. Their settings are not part
@@ -50,6 +56,10 @@ struct Profile {
   ShockSensorConfig shockSensor;
   DisplayConfig display;
   BatteryPackConfig batteries;
+  // Storage and graphics reached through WMI and COM.
+  OpticalDrivesConfig opticalDrives;
+  WmiBrightnessConfig wmiBrightness;
+  IntelGraphicsConfig intelGraphics;
 };
 
 // A 64-bit Windows 8 notebook in English with the product installed.

@@ -11,16 +11,37 @@ echo "\$ zoltctl ioctl 0x6000            # a code the driver does not know"
 "$zoltctl" ioctl 0x6000
 echo "\$ zoltctl ioctl 0x6014 010000     # airplane-mode request with a 3-byte input"
 "$zoltctl" ioctl 0x6014 010000
-echo "\$ zoltctl ioctl 0x6024 00000000 --out 309   # battery status of both batteries combined"
-"$zoltctl" ioctl 0x6024 00000000 --out 309
-echo "\$ zoltctl battery                 # the same record decoded"
-"$zoltctl" battery
-echo "\$ zoltctl battery flags 1         # built in (0x604C) and the extended flag (0x6050)"
-"$zoltctl" battery flags 1
+
+# The controller's requests on the default notebook, one saved machine for all runs.
 state=$(mktemp -d)
-echo "\$ zoltctl --state \$STATE notebook set battery.ac 0 && zoltctl --state \$STATE notebook advance 3600"
-"$zoltctl" --state "$state" notebook set battery.ac 0
-"$zoltctl" --state "$state" notebook advance 3600
-echo "\$ zoltctl --state \$STATE battery 1    # an hour later on battery power"
+trap 'rm -rf "$state"' EXIT
+run() {
+  echo "\$ zoltctl $*"
+  "$zoltctl" --state "$state" "$@"
+}
+show() {
+  echo "\$ zoltctl notebook show | grep $1"
+  "$zoltctl" --state "$state" notebook show | grep "^$1"
+}
+run ioctl 0x6014 01000000 --out 4
+run airplane get
+run airplane on
+show firmware.airplane
+run airplane get
+run airplane off
+run switches get
+run switches set on off
+show kernel.switch_
+run switches get
+echo "\$ zoltctl shell   # the product's other process creates and signals its notification; two polls"
+printf '%s\n' 'poll' 'peer notify create' 'peer notify signal' 'poll' 'poll' 'peer notify close' |
+  "$zoltctl" --state "$state" shell
+
+# The batteries: the combined record raw and decoded, the flags, and an hour on battery power.
+run ioctl 0x6024 00000000 --out 309
+run battery
+run battery flags 1
+run notebook set battery.ac 0
+run notebook advance 3600
+echo "\$ zoltctl battery 1    # an hour later on battery power"
 "$zoltctl" --state "$state" battery 1
-rm -rf "$state"

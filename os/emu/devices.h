@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "win_guid.h"
 #include "win_types.h"
 
 namespace emu::devices {
@@ -40,5 +41,30 @@ struct CallRecord {
 };
 std::vector<CallRecord> CallLog();
 void ClearCallLog();
+
+// Device nodes, as the configuration manager and the set-up lists see them.
+struct DeviceNode {
+  std::u16string instanceId;  // e.g. "IDE\CDROMZOLT_DVD-RW\5&1B2C&0&1.0.0"
+  GUID interfaceClass{};
+  bool removable = false;
+  // What an ejection request answers (CR_SUCCESS, or CR_REMOVE_VETOED with the
+  // veto below); a successful one takes the node away and then calls onEjected.
+  DWORD ejectResult = 0;
+  int vetoType = 0;
+  std::u16string vetoName;
+  std::function<void()> onEjected;
+  // Test face: reading the node's instance id fails with CR_FAILURE.
+  bool idUnreadable = false;
+};
+// Answers the node's DEVINST, never 0. A reset removes every node.
+DWORD AddDeviceNode(DeviceNode node);
+void RemoveDeviceNode(DWORD devInst);
+// The instance ids of the nodes ejected since the last reset, in order.
+std::vector<std::u16string> EjectedDevices();
+
+// The logical drives beside C:, which is always there as a fixed drive. A
+// reset removes them. type is a DRIVE_* kind.
+void SetLogicalDrive(char16_t letter, unsigned type);
+void RemoveLogicalDrive(char16_t letter);
 
 }  // namespace emu::devices

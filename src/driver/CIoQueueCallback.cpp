@@ -10,6 +10,7 @@
 #include "platform/Trace.h"
 #include "driver/ExceptionBarrier.h"
 #include "driver/IoControlCodes.h"
+#include "windows.h"
 
 namespace {
 
@@ -38,6 +39,22 @@ const ControlCodeEntry kControlCodes[] = {
     {IOCTL_ZOLT_BATTERY_NONREPLACEABLE, 4, 0, &CIoQueueCallback::OnBatteryNonReplaceable, nullptr},
     {IOCTL_ZOLT_BATTERY_EXT_FLAG, 4, 0, &CIoQueueCallback::OnBatteryExtFlag, nullptr},
 };
+
+constexpr WCHAR kNotifyMutexName[] = u"Global\\TavrinPlexaNotifyMutex";
+constexpr WCHAR kNotifyEventName[] = u"Global\\TavrinPlexaNotifyEvent";
+// The other process holds the mutex only while it updates; a peer that hangs
+// holding it must not hold the request for ever.
+constexpr DWORD kNotifyMutexWaitMs = 10000;
+constexpr DWORD kNotifyObjectsExist = 1u << 0;
+constexpr DWORD kNotifySignalled = 1u << 1;
+
+constexpr DWORD kStatePresent = 1u << 0;
+constexpr DWORD kStateSecondPresentBit = 1u << 1;
+constexpr DWORD kAirplaneModeOn = 1u << 1;
+constexpr DWORD kRequestedFirst = 1u << 8;
+constexpr DWORD kRequestedSecond = 1u << 9;
+
+DWORD BitOf(DWORD word, DWORD mask) { return (word & mask) != 0 ? 1 : 0; }
 
 const ControlCodeEntry* FindControlCode(ULONG code) {
   for (const ControlCodeEntry& entry : kControlCodes) {
@@ -172,9 +189,77 @@ HRESULT CIoQueueCallback::ReportExtendedByte(const RequestBuffers& buffers, SIZE
 // reaches it fails plainly rather than reporting success.
 HRESULT CIoQueueCallback::OnEblStatus(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
 HRESULT CIoQueueCallback::OnEblSwitch(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
-HRESULT CIoQueueCallback::OnPollNotification(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
 HRESULT CIoQueueCallback::OnBatteryText(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
-HRESULT CIoQueueCallback::OnDeviceSwitches(SwitchOperation, DWORD, DWORD&) { return E_NOTIMPL; }
 HRESULT CIoQueueCallback::OnIsscSwitch(SwitchOperation, DWORD, DWORD&) { return E_NOTIMPL; }
-HRESULT CIoQueueCallback::OnAirplaneMode(SwitchOperation, DWORD, DWORD&) { return E_NOTIMPL; }
 HRESULT CIoQueueCallback::OnBatteryHealth(SwitchOperation, DWORD, DWORD&) { return E_NOTIMPL; }
+
+HRESULT CIoQueueCallback::OnDeviceSwitches(SwitchOperation operation, DWORD inputWord, DWORD& state) {
+  return operation == SwitchOperation::Set ? SetDeviceSwitchState(inputWord, state)
+                                           : GetDeviceSwitchState(inputWord, state);
+}
+
+HRESULT CIoQueueCallback::GetDeviceSwitchState(DWORD, DWORD& state) {
+  state = 0;
+  CZoltCtrl* controller = g_DriverModule.GetController();
+  if (controller->IsSwitchPresent() == 0) return S_OK;
+  state = kStatePresent | kStateSecondPresentBit;
+  controller->RefreshDeviceSwitches();
+  state |= (controller->GetFirstSwitch() & 1) << 8;
+  state |= (controller->GetSecondSwitch() & 1) << 9;
+  return S_OK;
+}
+
+HRESULT CIoQueueCallback::SetDeviceSwitchState(DWORD inputWord, DWORD& state) {
+  CZoltCtrl* controller = g_DriverModule.GetController();
+  if (controller->IsSwitchPresent() != 0) {
+    controller->SetDeviceSwitches(BitOf(inputWord, kRequestedFirst), BitOf(inputWord, kRequestedSecond));
+  }
+  return GetDeviceSwitchState(inputWord, state);
+}
+
+HRESULT CIoQueueCallback::OnAirplaneMode(SwitchOperation operation, DWORD inputWord, DWORD& state) {
+  return operation == SwitchOperation::Set ? SetAirplaneModeState(inputWord, state)
+                                           : GetAirplaneModeState(inputWord, state);
+}
+
+HRESULT CIoQueueCallback::GetAirplaneModeState(DWORD, DWORD& state) {
+  state = 0;
+  CZoltCtrl* controller = g_DriverModule.GetController();
+  if (controller->IsAirplaneModeCapable() == 0) return S_OK;
+  state = kStatePresent;
+  if ((controller->GetAirplaneModeStatus() & 1) != 0) state |= kAirplaneModeOn;
+  return S_OK;
+}
+
+HRESULT CIoQueueCallback::SetAirplaneModeState(DWORD inputWord, DWORD& state) {
+  CZoltCtrl* controller = g_DriverModule.GetController();
+  if (controller->IsAirplaneModeCapable() != 0) controller->SetAirplaneMode(BitOf(inputWord, kRequestedFirst));
+  return GetAirplaneModeState(inputWord, state);
+}
+
+// The event is tested after the mutex has gone back, as the other process
+// expects. When the bound on the mutex passes, the other process is still
+// updating: the objects are reported, and the event is left for the next poll.
+HRESULT CIoQueueCallback::OnPollNotification(const RequestBuffers& buffers, SIZE_T& bytes) {
+  WriteWordLe(buffers.output, 0);
+  HANDLE mutex = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, kNotifyMutexName);
+  if (mutex == nullptr) return S_OK;
+  HANDLE event = OpenEventW(EVENT_ALL_ACCESS, FALSE, kNotifyEventName);
+  if (event == nullptr) {
+    CloseHandle(mutex);
+    return S_OK;
+  }
+  const DWORD waited = WaitForSingleObject(mutex, kNotifyMutexWaitMs);
+  const bool owned = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+  if (owned) ReleaseMutex(mutex);
+  CloseHandle(mutex);
+  DWORD state = kNotifyObjectsExist;
+  if (owned && WaitForSingleObject(event, 0) == WAIT_OBJECT_0) {
+    state |= kNotifySignalled;
+    ResetEvent(event);
+  }
+  CloseHandle(event);
+  WriteWordLe(buffers.output, state);
+  bytes = 4;
+  return S_OK;
+}

@@ -36,6 +36,12 @@ class CIoQueueCallback final
   HRESULT OnAirplaneMode(SwitchOperation operation, DWORD inputWord, DWORD& state);
   HRESULT OnBatteryHealth(SwitchOperation operation, DWORD inputWord, DWORD& state);
 
+  // The get and set operations of the device-switch and airplane-mode requests.
+  HRESULT GetDeviceSwitchState(DWORD inputWord, DWORD& state);
+  HRESULT SetDeviceSwitchState(DWORD inputWord, DWORD& state);
+  HRESULT GetAirplaneModeState(DWORD inputWord, DWORD& state);
+  HRESULT SetAirplaneModeState(DWORD inputWord, DWORD& state);
+
  private:
   HRESULT Dispatch(IWDFIoRequest* request, ULONG controlCode, SIZE_T& bytes);
   // Bit 0 of the output word: the byte at offset of the selected battery's extended record is nonzero.

@@ -1,7 +1,10 @@
-// The module's three exports, the only symbols the module shows: the loader
-// calls DllMain, the framework reads the version and asks DllGetClassObject
-// for the driver class.
+// The module's exports, the only symbols the module shows: the loader calls
+// DllMain, the framework reads the version and asks DllGetClassObject for the
+// driver class; ZoltDescribeController is for a person looking at the machine.
+#include <cstring>
+
 #include "driver/CDriverModule.h"
+#include "driver/ControllerReport.h"
 #include "platform/Trace.h"
 #include "driver/ExceptionBarrier.h"
 #include "wudf.h"
@@ -41,6 +44,24 @@ ZOLT_EXPORT BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID lpRe
 
 ZOLT_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) {
   return g_DriverModule.DllGetClassObject(rclsid, riid, ppv);
+}
+
+// The controller's facts after its initialization (run now if no request ran
+// it yet), as UTF-8 lines; copies at most size - 1 bytes and a NUL, and answers
+// the full length, so a caller can ask again with a larger buffer.
+ZOLT_EXPORT size_t ZoltDescribeController(char* buffer, size_t size) {
+  std::string text;
+  const HRESULT hr = CallWithoutThrowing(u"ZoltDescribeController", [&] {
+    text = DescribeController(*g_DriverModule.GetController());
+    return S_OK;
+  });
+  if (FAILED(hr)) return 0;
+  if (buffer != nullptr && size > 0) {
+    const size_t copied = text.size() < size ? text.size() : size - 1;
+    std::memcpy(buffer, text.data(), copied);
+    buffer[copied] = '\0';
+  }
+  return text.size();
 }
 
 }  // extern "C"

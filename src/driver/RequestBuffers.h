@@ -16,6 +16,10 @@ struct RequestBuffers {
   IWDFIoRequest2* request = nullptr;
 };
 
+// A request's 32-bit words, little-endian, at any alignment.
+DWORD ReadWordLe(const void* p);
+void WriteWordLe(void* p, DWORD value);
+
 enum class SwitchOperation : BYTE { Get = 1, Set = 2 };
 
 // A switch request's work: for Get it reports the state word, for Set it

@@ -8,6 +8,7 @@ namespace {
 constexpr WCHAR kLibraryName[] = u"KVR64.DLL";
 constexpr WCHAR kCapableValue[] = u"AdvancedKVRIsCapable";
 using StartFn = DWORD (*)();
+using FeatureFn = DWORD (*)();
 
 CString InstallPath() {
   CString path;
@@ -33,6 +34,7 @@ BOOL CZoltExtDllKvr::IsCapable() {
   std::call_once(m_started, [&] {
     capable = TryStart();
     started = TRUE;
+    m_startTried.store(true, std::memory_order_release);
   });
   if (started) return capable;
   return ReadDataDword(kCapableValue, 0) != 0 ? TRUE : FALSE;
@@ -53,3 +55,13 @@ BOOL CZoltExtDllKvr::TryStart() {
   WriteDataDword(kCapableValue, capable);
   return capable;
 }
+
+DWORD CZoltExtDllKvr::CallFeature(LPCSTR exportName) {
+  // The module handle is settled once the start was tried.
+  if (!WasStarted()) return m_failureCode;
+  const auto feature = FindExportAs<FeatureFn>(exportName);
+  return feature != nullptr ? feature() : m_failureCode;
+}
+
+DWORD CZoltExtDllKvr::EnableFeature() { return CallFeature("KVR_EnableFeature"); }
+DWORD CZoltExtDllKvr::DisableFeature() { return CallFeature("KVR_DisableFeature"); }

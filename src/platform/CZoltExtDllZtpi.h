@@ -33,4 +33,8 @@ class CZoltExtDllZtpi : public CZoltExtDll {
   // bufferChars: the size of the caller's buffer in characters.
   virtual BOOL GetSchemeName(UINT index, LPWSTR buffer, DWORD bufferChars) = 0;
   virtual BOOL SetSchemeName(UINT index, LPCWSTR name) = 0;
+
+  // CallNtPowerInformation of the loaded library at SystemPowerCapabilities;
+  // FALSE when the library or the export is missing or the call fails.
+  BOOL ReadPowerCapabilities(SYSTEM_POWER_CAPABILITIES* capabilities) const;
 };

@@ -18,14 +18,33 @@ CZoltKorrZtDrv::CZoltKorrZtDrv() { Probe(); }
 CZoltKorrZtDrv::~CZoltKorrZtDrv() = default;
 
 BOOL CZoltKorrZtDrv::IoControl(DWORD code, DWORD input, DWORD* output) const {
+  DWORD bytes = 0;
+  return IoControl(code, input, output, &bytes);
+}
+
+BOOL CZoltKorrZtDrv::IoControl(DWORD code, DWORD input, DWORD* output, DWORD* bytes) const {
+  if (bytes != nullptr) *bytes = 0;
   if (output == nullptr) return FALSE;
   HANDLE device = CreateFileW(u"\\\\.\\KorrZtDrv", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (device == INVALID_HANDLE_VALUE) return FALSE;
   DWORD answer = 0;
-  DWORD bytes = 0;
-  const BOOL ok = DeviceIoControl(device, code, &input, sizeof(input), &answer, sizeof(answer), &bytes, nullptr);
-  if (ok && bytes == sizeof(answer)) *output = answer;
+  DWORD answered = 0;
+  const BOOL ok = DeviceIoControl(device, code, &input, sizeof(input), &answer, sizeof(answer), &answered, nullptr);
+  if (ok && answered == sizeof(answer)) *output = answer;
+  if (ok && bytes != nullptr) *bytes = answered;
   CloseHandle(device);
+  return ok;
+}
+
+BOOL CZoltKorrZtDrv::Exchange(DWORD code, const void* input, DWORD inputSize, void* output, DWORD outputSize,
+                              DWORD* bytesReturned) {
+  HANDLE device = CreateFileW(u"\\\\.\\KorrZtDrv", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (device == INVALID_HANDLE_VALUE) return FALSE;
+  DWORD bytes = 0;
+  const BOOL ok =
+      DeviceIoControl(device, code, const_cast<void*>(input), inputSize, output, outputSize, &bytes, nullptr);
+  CloseHandle(device);
+  if (bytesReturned != nullptr) *bytesReturned = bytes;
   return ok;
 }
 

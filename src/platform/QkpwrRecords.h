@@ -49,6 +49,18 @@ struct CpuPowerSavingOption {
 struct PciBusPowerSavingOption {
   static constexpr size_t kSize = 16;
   static constexpr size_t kOption = 0;  // DWORD
+  static constexpr size_t kValue = 8;   // DWORD
+};
+
+// The library's size of these two is its own; the system reads only the first DWORD.
+struct CdRomStatus {
+  static constexpr size_t kSize = 16;
+  static constexpr size_t kPresent = 0;  // DWORD
+};
+
+struct UsbPortPowerSetting {
+  static constexpr size_t kSize = 16;
+  static constexpr size_t kEnabled = 0;  // DWORD
 };
 
 // Both the keyboard light and the keyboard backlight.

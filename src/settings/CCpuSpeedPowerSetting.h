@@ -34,6 +34,9 @@ class CCpuSpeedPowerSetting : public CIndexPowerSetting {
   void ApplyPending() override {}
   void CopyPendingTo(CIndexPowerSetting&) override {}
 
+  // The maximum processor state (a percentage) of the bound scheme.
+  CRegularValuePowerSetting& GetMaximum() { return *m_maximum; }
+
  private:
   enum class Side { Ac, Dc };
   CIndexItem* ItemOf(Side side);

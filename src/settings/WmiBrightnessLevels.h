@@ -10,3 +10,6 @@ void ReplaceWmiBrightnessLevels(const CUIntArray& levels);
 // Empties the list and fills it from the display's "WmiMonitorBrightness"
 // instance; FALSE, with the list empty, when there is none.
 BOOL LoadWmiBrightnessLevels();
+// Fills an empty list first, under the same lock, so that parallel first
+// uses fill it once; a copy of the list.
+CUIntArray CopyWmiBrightnessLevelsLoadedWhenEmpty();

@@ -254,6 +254,51 @@ TEST_F(Zoltctl, BatteryStatusThroughTheDriverAndTimePassingInTheState) {
   EXPECT_EQ(Zolt(state + " battery 3").status, 2);
 }
 
+TEST_F(Zoltctl, AirplaneModeSetInOneRunIsReadInTheNext) {
+  const std::string state = "--state " + (dir_ / "machine").string() + " ";
+  Outcome run = Zolt(state + "ioctl 0x6014 01000000 --out 4");
+  EXPECT_EQ(run.out, "hr=0x00000000 bytes=4 out=01000000\n");
+  run = Zolt(state + "airplane on");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "airplane: can be switched, on (word 0x00000003)\n");
+  run = Zolt(state + "notebook show");
+  EXPECT_NE(run.out.find("firmware.airplane = 1"), std::string::npos) << run.out;
+  run = Zolt(state + "ioctl 0x6014 01000000 --out 4");
+  EXPECT_EQ(run.out, "hr=0x00000000 bytes=4 out=03000000\n");
+  run = Zolt(state + "switches set on on");
+  EXPECT_EQ(run.out, "switches: present, first on, second on (word 0x00000303)\n");
+  run = Zolt(state + "switches");
+  EXPECT_EQ(run.out, "switches: present, first on, second on (word 0x00000303)\n");
+}
+
+TEST_F(Zoltctl, APeerInTheShellIsPolledTwiceAfterOneSignal) {
+  const Outcome run = Zolt("shell", "poll\npeer notify create\npeer notify signal\npoll\npoll\npeer notify close\n"
+                                    "peer notify signal\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "poll: the peer's notification objects do not exist (0 bytes)\n"
+            "peer notify: created\n"
+            "peer notify: created, signalled\n"
+            "poll: the peer's notification objects exist, notification signalled (this poll reset it) (word "
+            "0x00000003)\n"
+            "poll: the peer's notification objects exist, no notification (word 0x00000001)\n"
+            "peer notify: absent\n"
+            "peer notify signal: the peer's notification objects do not exist (run: peer notify create)\n");
+}
+
+TEST_F(Zoltctl, ANotebookWithoutSwitchesReportsNone) {
+  const Outcome run = Zolt("--profile no_switches shell", "switches set on on\nairplane on\n");
+  EXPECT_EQ(run.out, "switches: not present (word 0x00000000)\nairplane: cannot be switched (word 0x00000000)\n");
+}
+
+TEST_F(Zoltctl, ControllerShowNamesTheItemOfEachPlace) {
+  const Outcome run = Zolt("controller show");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("airplane-mode capable = 0x1\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("item 0 = CZoltPseLCDBrightOS, support 0x7\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("item 11 = CZoltPseCpuTurbo, support 0x1\n"), std::string::npos) << run.out;
+}
+
 }  // namespace
 
 namespace {

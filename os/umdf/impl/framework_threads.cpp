@@ -1,5 +1,7 @@
 #include "framework_threads.h"
 
+#include "win_com.h"
+
 namespace emu::umdf {
 
 FrameworkThreads::FrameworkThreads(size_t count) {
@@ -30,6 +32,14 @@ void FrameworkThreads::WaitIdle() {
 }
 
 void FrameworkThreads::Run() {
+  // A host's dispatch threads live in COM's multithreaded apartment, so a
+  // request may reach COM servers (WMI) without initializing COM itself.
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  RunUntilStopped();
+  CoUninitialize();
+}
+
+void FrameworkThreads::RunUntilStopped() {
   std::unique_lock<std::mutex> guard(lock_);
   for (;;) {
     changed_.wait(guard, [this] { return stopping_ || !work_.empty(); });

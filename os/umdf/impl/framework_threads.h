@@ -24,6 +24,7 @@ class FrameworkThreads {
 
  private:
   void Run();
+  void RunUntilStopped();
 
   std::mutex lock_;
   std::condition_variable changed_;

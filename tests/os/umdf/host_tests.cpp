@@ -155,6 +155,19 @@ TEST_F(HostTest, RequestsRunInParallelOnFrameworkThreads) {
   EXPECT_THAT(statuses, testing::Each(S_OK));
 }
 
+TEST_F(HostTest, RequestsRunInCOMsMultithreadedApartment) {
+  APTTYPE seen = APTTYPE_CURRENT;
+  fake_driver::Options options;
+  options.onIoControl = [&](IWDFIoQueue*, IWDFIoRequest* request, ULONG, SIZE_T, SIZE_T) {
+    APTTYPEQUALIFIER qualifier;
+    request->Complete(CoGetApartmentType(&seen, &qualifier));
+  };
+  Start(std::move(options));
+
+  EXPECT_EQ(Send(1, {}, 0).status, S_OK);
+  EXPECT_EQ(seen, APTTYPE_MTA);
+}
+
 TEST_F(HostTest, ASecondCompletionIsIgnoredAndRecordedAsAFault) {
   std::promise<void> secondDone;
   fake_driver::Options options;
