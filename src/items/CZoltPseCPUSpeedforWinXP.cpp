@@ -60,9 +60,10 @@ DWORD CZoltPseCPUSpeedforWinXP::GetCurrent(BOOL isAC) {
   return static_cast<DWORD>(ReadFromScheme(isAC, active));
 }
 
+// The firmware answers a status, 0 meaning success; the item contract is nonzero on success.
 DWORD CZoltPseCPUSpeedforWinXP::SetCurrent(BOOL, INT state) {
   if ((m_support & kFirmwarePerfControl) == 0) return 1;
-  return m_firmware->SetCPUPerfMode(static_cast<DWORD>(state));
+  return m_firmware->SetCPUPerfMode(static_cast<DWORD>(state)) == 0 ? 1 : 0;
 }
 
 INT CZoltPseCPUSpeedforWinXP::ReadFromKey(HKEY key, BOOL isAC) { return ReadKeyPreferringOS(key, isAC, &OSStatesOf); }

@@ -36,6 +36,18 @@ BOOL CZoltKorrZtDrv::IoControl(DWORD code, DWORD input, DWORD* output, DWORD* by
   return ok;
 }
 
+BOOL CZoltKorrZtDrv::Exchange(DWORD code, const void* input, DWORD inputSize, void* output, DWORD outputSize,
+                              DWORD* bytesReturned) {
+  HANDLE device = CreateFileW(u"\\\\.\\KorrZtDrv", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (device == INVALID_HANDLE_VALUE) return FALSE;
+  DWORD bytes = 0;
+  const BOOL ok =
+      DeviceIoControl(device, code, const_cast<void*>(input), inputSize, output, outputSize, &bytes, nullptr);
+  CloseHandle(device);
+  if (bytesReturned != nullptr) *bytesReturned = bytes;
+  return ok;
+}
+
 DWORD CZoltKorrZtDrv::CountOptiModes(DWORD base) const {
   DWORD input = base;
   DWORD last = base;

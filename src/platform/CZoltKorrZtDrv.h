@@ -19,6 +19,11 @@ class CZoltKorrZtDrv {
   // failed), for callers that must not act on a short answer.
   BOOL IoControl(DWORD code, DWORD input, DWORD* output, DWORD* bytes) const;
 
+  // One request of any sizes: the device is opened for it and closed after.
+  // The result is DeviceIoControl's; FALSE when the device does not open.
+  static BOOL Exchange(DWORD code, const void* input, DWORD inputSize, void* output, DWORD outputSize,
+                       DWORD* bytesReturned);
+
   // The number of fan-control mode pairs the driver accepts before its first
   // refusal (0 to 4), each asked with the mode nibble of base in bits 16-19.
   DWORD CountOptiModes(DWORD base) const;
