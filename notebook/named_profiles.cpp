@@ -49,6 +49,12 @@ Profile NlsWithoutFirmwareProfile() {
   return p;
 }
 
+Profile AutoOddProfile() {
+  Profile p = DefaultProfile();
+  p.setupImageComplete = true;
+  return p;
+}
+
 }  // namespace
 
 const std::vector<NamedProfile>& NamedProfiles() {
@@ -62,6 +68,8 @@ const std::vector<NamedProfile>& NamedProfiles() {
       {"no-fan", "the default notebook without fan control", &NoFanProfile},
       {"windows-2000", "a 32-bit Windows 2000 notebook with the chipset maker's processor-speed library",
        &Windows2000Profile},
+      {"auto-odd", "the default notebook with a complete system image: automatic optical-drive disabling works",
+       &AutoOddProfile},
       {"nls-no-firmware", "the default notebook with the NLS switch on and no firmware-interface library",
        &NlsWithoutFirmwareProfile},
   };

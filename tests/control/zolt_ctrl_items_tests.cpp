@@ -56,8 +56,11 @@ class ZoltCtrlItemTable : public testing::TestWithParam<TableCase> {};
 TEST_P(ZoltCtrlItemTable, EachPlaceGetsTheClassTheMachineAllows) {
   const TableCase& c = GetParam();
   notebook::Install(notebook::ProfileNamed(c.profile));
+  // As on the host's dispatch threads, which the drive bay's WMI queries need.
+  ASSERT_GE(CoInitializeEx(nullptr, COINIT_MULTITHREADED), 0);
   CZoltCtrl controller;
   controller.Initialize();
+  CoUninitialize();
   for (int place = 0; place < CZoltCtrl::kItemCount; ++place) {
     CZoltPSExtItem* item = controller.GetItem(place);
     ASSERT_NE(item, nullptr) << place;
@@ -85,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 0x100, 4, 7, 1, 0, 0, 1}, 1},
         TableCase{"no-fan", With(kDefaultClasses, {{2, kPlain}, {3, kPlain}}), {7, 0x100, 0, 0, 1, 0, 0, 1}, 1},
         TableCase{"no-switches", kDefaultClasses, {7, 0x100, 4, 7, 1, 0, 0, 1}, 0},
+        TableCase{"auto-odd", kDefaultClasses, {7, 0x100, 4, 7, 1, 1, 0, 1}, 1},
         // Before XP the LCD driver offers no levels and the processor-speed library decides place 1.
         TableCase{"windows-2000",
                   With(kDefaultClasses, {{0, typeid(CZoltPseLCDBright)}, {1, typeid(CZoltPseCPUSpeedforGSV)}}),
