@@ -11,6 +11,7 @@
 #include "command_line.h"
 #include "controller_commands.h"
 #include "emu/machine.h"
+#include "emu/processes.h"
 #include "emu/umdf_host.h"
 #include "machine_faces.h"
 #include "scheme_commands.h"
@@ -211,6 +212,8 @@ int main(int argc, char** argv) {
       Session session;
       status = session.Run(invocation.command);
     }
+    // Programs the driver started (the jump-list refresh) end before the machine is saved and torn down.
+    emu::processes::WaitForAllEnded();
     // A refused command changes nothing of the saved machine; a shell keeps
     // what its good lines did.
     const bool refused = status == kUsage && !std::holds_alternative<zoltctl::Shell>(invocation.command);
