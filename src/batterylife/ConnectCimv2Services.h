@@ -7,6 +7,10 @@
 // Null on any failure; the caller releases the services.
 IWbemServices* ConnectCimv2Services();
 
+// The longest wait for one object of an enumeration; a fetch that times out
+// ends the walk as the end of the list does.
+inline constexpr LONG kCimv2FetchTimeoutMs = 10000;
+
 // Calls visit(object) for each instance of the class, one fetch at a time in
 // the order WMI delivers them; an object delivered with a failure is skipped.
 // Nothing is visited without a connection or an enumerator.
@@ -23,7 +27,7 @@ void ForEachCimv2Instance(LPCWSTR className, Visit visit) {
   for (;;) {
     CComPtr<IWbemClassObject> object;
     ULONG returned = 0;
-    const HRESULT fetched = walk->Next(static_cast<LONG>(WBEM_INFINITE), 1, &object, &returned);
+    const HRESULT fetched = walk->Next(kCimv2FetchTimeoutMs, 1, &object, &returned);
     if (returned == 0 || !object) break;
     if (SUCCEEDED(fetched)) visit(object.p);
   }

@@ -11,6 +11,7 @@
 #include "batterylife/CAutoOddDisablingConfig.h"
 #include "batterylife/CTrovaneDrive.h"
 #include "control/CKZTInfo.h"
+#include "emu/clock.h"
 #include "emu/devices.h"
 #include "emu/registry.h"
 #include "notebook/kernel_driver.h"
@@ -149,6 +150,41 @@ TEST_F(DriveBay, AReaderDuringTheFirstDetectionWaitsForItsAnswer) {
   secondProcess.join();
   firstProcess.join();
   EXPECT_EQ(seen, 1u);
+}
+
+TEST_F(DriveBay, AProcessThatKeepsTheMutexMakesReadersAnswerNoDriveAfterTheBound) {
+  AddDrive(u"D:", u"IDE\\CDROM\\BAY", true, true);
+  CTrovaneDrive first;
+  ASSERT_EQ(first.GetSharedInfo().ReadWord(CTrovaneDriveSharedInfo::kBayDriveWord), 1u);
+  emu::clock::UseVirtualTime(SYSTEMTIME{2026, 12, 4, 31, 9, 0, 0, 0});
+  std::mutex lock;
+  std::condition_variable changed;
+  bool holding = false;
+  bool done = false;
+  std::thread peer([&] {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, u"Zolt_SyncMutex{5B9F1B13-73E3-41cd-92D2-56636F631D06}");
+    WaitForSingleObject(mutex, INFINITE);
+    std::unique_lock guard(lock);
+    holding = true;
+    changed.notify_all();
+    changed.wait(guard, [&] { return done; });
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+  });
+  {
+    std::unique_lock guard(lock);
+    changed.wait(guard, [&] { return holding; });
+  }
+  const ULONGLONG before = GetTickCount64();
+  EXPECT_EQ(first.GetSharedInfo().ReadWord(CTrovaneDriveSharedInfo::kBayDriveWord), 0u);
+  EXPECT_GE(GetTickCount64() - before, 30000u);
+  {
+    std::lock_guard guard(lock);
+    done = true;
+  }
+  changed.notify_all();
+  peer.join();
+  EXPECT_EQ(first.GetSharedInfo().ReadWord(CTrovaneDriveSharedInfo::kBayDriveWord), 1u);
 }
 
 TEST(ImageState, OnlyTheExactCompleteTextCounts) {
