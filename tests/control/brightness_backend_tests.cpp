@@ -1,7 +1,9 @@
 // The display-brightness back-ends and the factory that picks one per machine.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <typeindex>
 #include <vector>
 
@@ -30,10 +32,18 @@ struct WmiPanel {
   std::vector<BYTE> levels;
   BYTE current = 0;
   std::vector<std::pair<BYTE, DWORD>> sets;
+  std::atomic<int> queries{0};
 };
+
+// The notebook's own panel classes give way to the test's.
+void RemoveWmiPanel() {
+  emu::wmi::RemoveClass(kWmi, u"WmiMonitorBrightness");
+  emu::wmi::RemoveClass(kWmi, u"WmiMonitorBrightnessMethods");
+}
 
 void RegisterWmiPanel(const std::shared_ptr<WmiPanel>& panel) {
   emu::wmi::RegisterClass({kWmi, u"WmiMonitorBrightness", [panel] {
+                             ++panel->queries;
                              return std::vector<emu::wmi::Instance>{
                                  {u"WmiMonitorBrightness.InstanceName=\"PANEL\"",
                                   {{u"CurrentBrightness", panel->current},
@@ -67,6 +77,7 @@ class BrightnessBackEnd : public testing::Test {
  protected:
   void SetUp() override {
     notebook::Install(notebook::DefaultProfile());
+    RemoveWmiPanel();
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
     ReplaceWmiBrightnessLevels(CUIntArray());
   }
@@ -84,6 +95,23 @@ TEST_F(BrightnessBackEnd, WmiLevelListHoldsThePercentagesInWmiOrder) {
   const CUIntArray levels = CopyWmiBrightnessLevels();
   ASSERT_EQ(levels.GetSize(), 6);
   for (INT_PTR i = 0; i < levels.GetSize(); ++i) EXPECT_EQ(levels[i], panel->levels[static_cast<size_t>(i)]) << i;
+}
+
+TEST_F(BrightnessBackEnd, ParallelFirstUsesFillTheListOnce) {
+  panel->levels = {0, 20, 40, 60, 80, 100};
+  RegisterWmiPanel(panel);
+  std::vector<std::thread> threads;
+  std::atomic<int> complete{0};
+  for (int i = 0; i < 4; ++i) {
+    threads.emplace_back([&complete] {
+      CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+      if (CopyWmiBrightnessLevelsLoadedWhenEmpty().GetSize() == 6) ++complete;
+      CoUninitialize();
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(complete.load(), 4);
+  EXPECT_EQ(panel->queries.load(), 1);
 }
 
 TEST_F(BrightnessBackEnd, WithoutWmiTheListStaysEmptyAndTheBackEndFails) {
@@ -177,6 +205,7 @@ TEST_P(BrightnessFactory, PicksTheRouteTheMachineCarries) {
         profile.firmware.installed = c.firmware;
         profile.firmware.brightnessControl = c.firmwareBrightness;
         notebook::Install(profile);
+        RemoveWmiPanel();
         emu::sysinfo::Version version;
         version.major = c.major;
         version.minor = c.minor;
@@ -187,9 +216,10 @@ TEST_P(BrightnessFactory, PicksTheRouteTheMachineCarries) {
         panel->levels = c.wmiLevels;
         if (!c.wmiLevels.empty()) RegisterWmiPanel(panel);
         const std::unique_ptr<CZoltBrightness> backEnd = CreateBrightnessBackEnd();
+        const CZoltBrightness& made = *backEnd;
         int found = -1;
         for (int i = 0; i < 4; ++i) {
-          if (std::type_index(typeid(*backEnd)) == kBackEnds[i]) found = i;
+          if (std::type_index(typeid(made)) == kBackEnds[i]) found = i;
         }
         std::exit(found);
       },

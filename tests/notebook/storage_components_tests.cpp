@@ -82,6 +82,29 @@ std::vector<std::u16string> Instances(const char16_t* nameSpace, const char16_t*
   return found;
 }
 
+// WmiSetBrightness on the panel's methods instance, as a client calls it.
+HRESULT SetThroughWmi(BYTE percent) {
+  ComThread com;
+  CComPtr<IWbemLocator> locator;
+  CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
+                   reinterpret_cast<void**>(&locator));
+  CComPtr<IWbemServices> services;
+  CComBSTR root(u"root\\wmi"), cls(u"WmiMonitorBrightnessMethods"), method(u"WmiSetBrightness");
+  if (FAILED(locator->ConnectServer(root, nullptr, nullptr, nullptr, 0, nullptr, nullptr, &services))) return E_FAIL;
+  CComPtr<IWbemClassObject> methods;
+  CComPtr<IWbemClassObject> in;
+  if (FAILED(services->GetObject(cls, 0, nullptr, &methods, nullptr)) ||
+      FAILED(methods->GetMethod(u"WmiSetBrightness", 0, &in, nullptr))) {
+    return E_FAIL;
+  }
+  CComVariant brightness;
+  brightness.vt = VT_UI1;
+  brightness.bVal = percent;
+  in->Put(u"Brightness", 0, &brightness, 0);
+  CComBSTR instance(u"WmiMonitorBrightnessMethods.InstanceName=\"DISPLAY\\\\ZOL0412\\\\4&2A1B3C4&0&UID265988_0\"");
+  return services->ExecMethod(instance, method, 0, nullptr, in, nullptr, nullptr);
+}
+
 class StorageComponents : public testing::Test {
  protected:
   void Install(std::vector<OpticalDrive> drives) {
@@ -245,30 +268,13 @@ TEST(WmiBrightness, FollowsTheFirmwaresLevelAndSetsIt) {
   EXPECT_EQ(Instances(u"root\\wmi", u"WmiMonitorBrightness", {u"CurrentBrightness", u"Levels"}),
             std::vector<std::u16string>{u"CurrentBrightness=40 Levels=8"});
 
-  ComThread com;
-  CComPtr<IWbemLocator> locator;
-  CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
-                   reinterpret_cast<void**>(&locator));
-  CComPtr<IWbemServices> services;
-  CComBSTR root(u"root\\wmi"), cls(u"WmiMonitorBrightnessMethods"), method(u"WmiSetBrightness");
-  ASSERT_EQ(locator->ConnectServer(root, nullptr, nullptr, nullptr, 0, nullptr, nullptr, &services), S_OK);
-  CComPtr<IWbemClassObject> methods;
-  ASSERT_EQ(services->GetObject(cls, 0, nullptr, &methods, nullptr), S_OK);
-  CComPtr<IWbemClassObject> in;
-  ASSERT_EQ(methods->GetMethod(u"WmiSetBrightness", 0, &in, nullptr), S_OK);
   struct Case {
     BYTE percent;
     HRESULT result;
     WORD level;
   } cases[] = {{85, S_OK, 6}, {50, S_OK, 4}, {0, S_OK, 0}, {101, WBEM_E_INVALID_PARAMETER, 0}};
-  const std::u16string path = u"WmiMonitorBrightnessMethods.InstanceName=\"DISPLAY\\\\ZOL0412\\\\4&2A1B3C4&0&UID265988_0\"";
-  CComBSTR instance(path.c_str());
   for (const Case& c : cases) {
-    CComVariant brightness;
-    brightness.vt = VT_UI1;
-    brightness.bVal = c.percent;
-    in->Put(u"Brightness", 0, &brightness, 0);
-    EXPECT_EQ(services->ExecMethod(instance, method, 0, nullptr, in, nullptr, nullptr), c.result) << int{c.percent};
+    EXPECT_EQ(SetThroughWmi(c.percent), c.result) << int{c.percent};
     EXPECT_EQ(notebook::GetFirmwareState().brightness, c.level) << int{c.percent};
   }
 }
@@ -284,14 +290,18 @@ TEST(WmiBrightness, LevelsOtherThanTheFirmwaresMapOverTheWholeRange) {
   ASSERT_TRUE(notebook::SetStateKey("firmware.brightness", "7", error));
   EXPECT_EQ(Instances(u"root\\wmi", u"WmiMonitorBrightness", {u"CurrentBrightness"}),
             std::vector<std::u16string>{u"CurrentBrightness=100"});
-  ASSERT_TRUE(notebook::SetStateKey("wmi.brightness", "30", error)) << error;
-  EXPECT_EQ(notebook::GetFirmwareState().brightness, 2);  // level 3 of 10 is step 2.1 of 7
-  EXPECT_FALSE(notebook::SetStateKey("wmi.brightness", "101", error));
+  ASSERT_TRUE(notebook::SetStateKey("firmware.brightness", "2", error));
+  EXPECT_EQ(Instances(u"root\\wmi", u"WmiMonitorBrightness", {u"CurrentBrightness"}),
+            std::vector<std::u16string>{u"CurrentBrightness=30"});  // step 2 of 7 is level 2.9 of 10
+  EXPECT_FALSE(notebook::SetStateKey("wmi.brightness", "30", error));  // the firmware's level is the state
+  EXPECT_EQ(SetThroughWmi(60), S_OK);
+  EXPECT_EQ(notebook::GetFirmwareState().brightness, 4);  // level 6 of 10 is step 4.2 of 7
 
   // Without the firmware's brightness control the panel keeps its own level.
   notebook::FirmwareConfig none;
   none.installed = false;
   notebook::InstallBrightnessWmiClasses(panel, none);
+  EXPECT_FALSE(notebook::SetStateKey("wmi.brightness", "101", error));
   ASSERT_TRUE(notebook::SetStateKey("wmi.brightness", "44", error)) << error;
   EXPECT_EQ(Instances(u"root\\wmi", u"WmiMonitorBrightness", {u"CurrentBrightness"}),
             std::vector<std::u16string>{u"CurrentBrightness=40"});
