@@ -49,12 +49,6 @@ Profile NlsWithoutFirmwareProfile() {
   return p;
 }
 
-Profile AutoOddProfile() {
-  Profile p = DefaultProfile();
-  p.setupImageComplete = true;
-  return p;
-}
-
 // A fixed DVD drive on the SCSI controller with a disc in it: no drive bay.
 Profile FixedOpticalProfile() {
   Profile p;
@@ -81,8 +75,6 @@ const std::vector<NamedProfile>& NamedProfiles() {
       {"no-fan", "the default notebook without fan control", &NoFanProfile},
       {"windows-2000", "a 32-bit Windows 2000 notebook with the chipset maker's processor-speed library",
        &Windows2000Profile},
-      {"auto-odd", "the default notebook with a complete system image: automatic optical-drive disabling works",
-       &AutoOddProfile},
       {"nls-no-firmware", "the default notebook with the NLS switch on and no firmware-interface library",
        &NlsWithoutFirmwareProfile},
       {"fixed-optical", "the default notebook with a fixed DVD drive on the SCSI controller instead of the bay drive",

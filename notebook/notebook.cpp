@@ -13,7 +13,6 @@
 #include "emu/machine.h"
 #include "emu/power.h"
 #include "emu/powrprof.h"
-#include "emu/registry.h"
 #include "emu/sysinfo.h"
 #include "key_value_text.h"
 #include "rundll32.h"
@@ -51,11 +50,6 @@ void WriteProductKeys(const Profile& p) {
   if (p.nlsSwitch) {
     constexpr char16_t kOn[] = u"1";
     SetMachineValue(u"SOFTWARE\\Tavrin\\ZOLTV\\Data\\NLS", nullptr, REG_SZ, kOn, sizeof(kOn));
-  }
-  if (p.setupImageComplete &&
-      !emu::registry::SetString(u"HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Setup\\State", u"ImageState",
-                                u"IMAGE_STATE_COMPLETE")) {
-    throw std::runtime_error("notebook: cannot write Windows' setup state");
   }
 }
 

@@ -82,17 +82,18 @@ TEST_P(ZoltCtrlItemTable, EachPlaceGetsTheClassTheMachineAllows) {
 INSTANTIATE_TEST_SUITE_P(
     Profiles, ZoltCtrlItemTable,
     testing::Values(
-        TableCase{"default", kDefaultClasses, {7, 0x100, 4, 7, 1, 0, 0, 1}, 1},
-        TableCase{"lcd-mismatch", With(kDefaultClasses, {{0, typeid(CZoltPseLCDBright)}}), {7, 0x100, 4, 7, 1, 0, 0, 1}, 1},
+        TableCase{"default", kDefaultClasses, {7, 0x100, 4, 7, 1, 1, 0, 1}, 1},
+        TableCase{"lcd-mismatch", With(kDefaultClasses, {{0, typeid(CZoltPseLCDBright)}}), {7, 0x100, 4, 7, 1, 1, 0, 1}, 1},
         TableCase{"no-brightness", With(kDefaultClasses, {{0, kPlain}, {4, kPlain}, {5, kPlain}}),
-                  {0, 0x100, 4, 7, 1, 0, 0, 1}, 1},
-        TableCase{"no-fan", With(kDefaultClasses, {{2, kPlain}, {3, kPlain}}), {7, 0x100, 0, 0, 1, 0, 0, 1}, 1},
-        TableCase{"no-switches", kDefaultClasses, {7, 0x100, 4, 7, 1, 0, 0, 1}, 0},
-        TableCase{"auto-odd", kDefaultClasses, {7, 0x100, 4, 7, 1, 1, 0, 1}, 1},
+                  {0, 0x100, 4, 7, 1, 1, 0, 1}, 1},
+        TableCase{"no-fan", With(kDefaultClasses, {{2, kPlain}, {3, kPlain}}), {7, 0x100, 0, 0, 1, 1, 0, 1}, 1},
+        TableCase{"no-switches", kDefaultClasses, {7, 0x100, 4, 7, 1, 1, 0, 1}, 0},
+        // A powered drive outside the bay: automatic optical-drive disabling has nothing to switch.
+        TableCase{"fixed-optical", kDefaultClasses, {7, 0x100, 4, 7, 1, 0, 0, 1}, 1},
         // Before XP the LCD driver offers no levels and the processor-speed library decides place 1.
         TableCase{"windows-2000",
                   With(kDefaultClasses, {{0, typeid(CZoltPseLCDBright)}, {1, typeid(CZoltPseCPUSpeedforGSV)}}),
-                  {7, 0x20, 4, 7, 1, 0, 0, 1}, 1},
+                  {7, 0x20, 4, 7, 1, 1, 0, 1}, 1},
         // Without the firmware library: no brightness and no fan, but the NLS
         // switch makes airplane mode switchable and forces the support of places 8 to 11.
         TableCase{"nls-no-firmware",
