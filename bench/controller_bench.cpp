@@ -137,7 +137,10 @@ void BM_CrossThreadRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_CrossThreadRoundTrip);
 
-void BM_HostAirplaneGetParallel(benchmark::State& state) { HostRequest(state, IOCTL_ZOLT_AIRPLANE_MODE, kGet); }
+void BM_HostAirplaneGetParallel(benchmark::State& state) {
+  HostRequest(state, IOCTL_ZOLT_AIRPLANE_MODE, kGet);
+  state.SetItemsProcessed(state.iterations());
+}
 BENCHMARK(BM_HostAirplaneGetParallel)->Threads(1)->Threads(4)->Threads(8)->UseRealTime();
 
 }  // namespace

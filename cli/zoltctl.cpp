@@ -11,6 +11,7 @@
 
 #include "command_line.h"
 #include "controller_commands.h"
+#include "emu/processes.h"
 #include "emu/umdf_host.h"
 #include "machine_faces.h"
 #include "state_folder.h"
@@ -204,6 +205,8 @@ int RunInvocation(const zoltctl::Invocation& invocation) {
     Session session;
     status = session.Run(invocation.command);
   }
+  // Programs the driver started (the jump-list refresh) end before the machine is saved and torn down.
+  emu::processes::WaitForAllEnded();
   // Only a command that succeeded changes the saved machine; a shell keeps
   // what its lines did, its refused lines changing nothing.
   if (folder && (status == 0 || std::holds_alternative<zoltctl::Shell>(invocation.command))) folder->Save();

@@ -96,6 +96,19 @@ Profile OldBattery() {
   return p;
 }
 
+// A fixed DVD drive on the SCSI controller with a disc in it: no drive bay.
+Profile FixedOpticalProfile() {
+  Profile p;
+  OpticalDrive drive;
+  drive.instanceId = u"SCSI\\CDROM&VEN_ZOLT&PROD_DVD-ROM_DS4A\\4&1C2D3E4F&0&000100";
+  drive.controller = DriveController::Scsi;
+  drive.bay = false;
+  drive.profiles = {0x10, 0x08};
+  drive.mediumLoaded = true;
+  p.opticalDrives.drives = {drive};
+  return p;
+}
+
 }  // namespace
 
 const std::vector<NamedProfile>& NamedProfiles() {
@@ -116,6 +129,8 @@ const std::vector<NamedProfile>& NamedProfiles() {
        &Windows2000Profile},
       {"nls_no_firmware", "the default notebook with the NLS switch on and no firmware-interface library",
        &NlsWithoutFirmwareProfile},
+      {"fixed_optical", "the default notebook with a fixed DVD drive on the SCSI controller instead of the bay drive",
+       &FixedOpticalProfile},
   };
   return profiles;
 }

@@ -31,9 +31,10 @@ constexpr char kStateSection[] = "[state]";
 std::mutex g_lock;
 std::optional<Profile> g_installed;
 
-void SetMachineValue(LPCWSTR subKey, LPCWSTR valueName, DWORD type, const void* data, DWORD size) {
+void SetMachineValue(LPCWSTR subKey, LPCWSTR valueName, DWORD type, const void* data, DWORD size,
+                     REGSAM view = KEY_WOW64_32KEY) {
   HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE | KEY_WOW64_32KEY,
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE | view,
                       nullptr, &key, nullptr) != ERROR_SUCCESS) {
     throw std::runtime_error("notebook: cannot create HKLM\\" + ToUtf8(subKey));
   }
@@ -186,11 +187,20 @@ void ResetState() {
   return true;
 }();
 
+// The operating system's own key, in the native view.
+void WriteSetupState(const Profile& p) {
+  if (p.setupImageState.empty()) return;
+  SetMachineValue(u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Setup\\State", u"ImageState", REG_SZ,
+                  p.setupImageState.c_str(), static_cast<DWORD>((p.setupImageState.size() + 1) * sizeof(char16_t)),
+                  0);
+}
+
 }  // namespace
 
 void Install(const Profile& profile) {
   SetSystemIdentity(profile);
   WriteProductKeys(profile);
+  WriteSetupState(profile);
   emu::power::InstallDefaultSchemes();
   emu::powrprof::InstallSettingCatalog();
   InstallPowerService(profile.powerService);

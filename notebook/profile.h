@@ -60,6 +60,8 @@ struct Profile {
   OpticalDrivesConfig opticalDrives;
   WmiBrightnessConfig wmiBrightness;
   IntelGraphicsConfig intelGraphics;
+  // The system's setup state ("ImageState"); empty leaves it unwritten.
+  std::u16string setupImageState = u"IMAGE_STATE_COMPLETE";
 };
 
 // A 64-bit Windows 8 notebook in English with the product installed.

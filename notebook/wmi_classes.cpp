@@ -175,6 +175,8 @@ void InstallBrightnessWmiClasses(const WmiBrightnessConfig& config, const Firmwa
                                                             {u"InstanceName", std::u16string(kPanelInstance)}}}};
                            },
                            {set}});
+  // With the firmware's control its level is the state; the panel's own level otherwise.
+  if (panel->firmwareControl) return;
   RegisterStateKey(StateKey{"wmi.brightness", "the panel's brightness in percent as WMI reports it (0 to 100)",
                             [panel] { return std::to_string(panel->CurrentPercent()); },
                             [panel](const std::string& value, std::string& error) {

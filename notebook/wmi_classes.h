@@ -20,8 +20,8 @@ struct WmiBrightnessConfig {
 };
 
 void InstallStorageWmiClasses();
-// Without the firmware's brightness control the panel keeps its own level.
-// Registers the state key "wmi.brightness" (the current percentage).
+// Without the firmware's brightness control the panel keeps its own level,
+// the state key "wmi.brightness" (the current percentage).
 void InstallBrightnessWmiClasses(const WmiBrightnessConfig& config, const FirmwareConfig& firmware);
 
 }  // namespace notebook

@@ -29,7 +29,8 @@ struct Instance {
 
 struct Method {
   std::u16string name;
-  // The in-parameters with the values a fresh parameter object holds.
+  // The in-parameters with the values a fresh parameter object holds; a
+  // whole number put into one takes that value's type.
   std::vector<Property> inParameters;
   // Runs on the caller's thread with no lock of the platform held; answers
   // an HRESULT and may fill out-parameters.

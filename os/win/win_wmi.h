@@ -11,6 +11,7 @@
 #define wbemFlagForwardOnly 0x20
 #define wbemFlagReturnImmediately 0x10
 
+#define WBEM_S_TIMEDOUT static_cast<HRESULT>(0x40004L)
 #define WBEM_E_FAILED static_cast<HRESULT>(0x80041001L)
 #define WBEM_E_NOT_FOUND static_cast<HRESULT>(0x80041002L)
 #define WBEM_E_TYPE_MISMATCH static_cast<HRESULT>(0x80041005L)
@@ -51,7 +52,9 @@ struct IWbemClassObject : IUnknown {
   // an array as VT_ARRAY of its element type. pType and plFlavor may be null.
   virtual HRESULT STDMETHODCALLTYPE Get(LPCWSTR wszName, LONG lFlags, VARIANT* pVal, CIMTYPE* pType,
                                         LONG* plFlavor) = 0;
-  // Sets a property the object has, or adds one to an object of in-parameters.
+  // Sets a property the object has (a whole number converted to the
+  // property's type; WBEM_E_TYPE_MISMATCH when it does not fit), or adds one
+  // to an object of in-parameters.
   virtual HRESULT STDMETHODCALLTYPE Put(LPCWSTR wszName, LONG lFlags, VARIANT* pVal, CIMTYPE Type) = 0;
   // On a class: the object of the method's in-parameters (null when it takes
   // none); no out-parameter signature is offered, so ppOutSignature must be null.
@@ -65,7 +68,9 @@ struct IWbemClassObject : IUnknown {
 
 struct IEnumWbemClassObject : IUnknown {
   // Up to uCount objects; WBEM_S_FALSE when fewer were left. An object the
-  // provider could not deliver whole comes back with its failure code.
+  // provider could not deliver whole comes back with its failure code. The
+  // providers answer at once, so lTimeout is never reached here
+  // (WBEM_S_TIMEDOUT would report it).
   virtual HRESULT STDMETHODCALLTYPE Next(LONG lTimeout, ULONG uCount, IWbemClassObject** apObjects,
                                          ULONG* puReturned) = 0;
   virtual HRESULT STDMETHODCALLTYPE Reset() = 0;

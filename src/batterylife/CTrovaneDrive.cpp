@@ -1,6 +1,5 @@
 #include "batterylife/CTrovaneDrive.h"
 
-#include "atl_comcli.h"
 #include "batterylife/ConnectCimv2Services.h"
 #include "control/OpticalDriveDevices.h"
 
@@ -24,24 +23,11 @@ void CTrovaneDrive::Detect() {
 
 void CTrovaneDrive::EnumerateOpticalDrives() {
   m_drives.RemoveAll();
-  CComPtr<IWbemServices> services;
-  services.Attach(ConnectCimv2Services());
-  if (!services) return;
-  CComPtr<IEnumWbemClassObject> walk;
-  const CComBSTR className(u"Win32_CDROMDrive");
-  const HRESULT found = services->CreateInstanceEnum(className, WBEM_FLAG_FORWARD_ONLY, nullptr, &walk);
-  services.Release();
-  if (FAILED(found) || !walk) return;
-  for (;;) {
-    CComPtr<IWbemClassObject> object;
-    ULONG returned = 0;
-    const HRESULT fetched = walk->Next(static_cast<LONG>(WBEM_INFINITE), 1, &object, &returned);
-    if (returned == 0 || !object) break;
-    if (FAILED(fetched)) continue;
+  ForEachCimv2Instance(u"Win32_CDROMDrive", [this](IWbemClassObject* object) {
     COpticalDrive drive;
     drive.Init(object);
     m_drives.Add(drive);
-  }
+  });
 }
 
 BOOL IsBayOpticalDevicePath(const CString& deviceId) {

@@ -9,6 +9,9 @@ namespace {
 constexpr WCHAR kMappingName[] = u"Zolt_FileMapping{A73743D6-25A2-43e8-B98C-3E7406E4C51E}";
 constexpr WCHAR kMutexName[] = u"Zolt_SyncMutex{5B9F1B13-73E3-41cd-92D2-56636F631D06}";
 constexpr DWORD kBlockSize = 12;
+// The longest wait for another process's hold, its first detection included:
+// past it the word reads 0 (no drive) and a write is skipped.
+constexpr DWORD kHoldTimeoutMs = 30000;
 
 }  // namespace
 
@@ -16,7 +19,7 @@ class CTrovaneDriveSharedInfo::Hold {
  public:
   explicit Hold(HANDLE mutex) : m_mutex(mutex) {
     if (m_mutex == nullptr) return;
-    const DWORD waited = WaitForSingleObject(m_mutex, INFINITE);
+    const DWORD waited = WaitForSingleObject(m_mutex, kHoldTimeoutMs);
     m_held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
   }
   ~Hold() {

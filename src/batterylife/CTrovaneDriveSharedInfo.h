@@ -18,16 +18,18 @@ class CTrovaneDriveSharedInfo {
   void Open();
 
   BOOL HasView() const { return m_view != nullptr; }
-  // Under the mutex; 0 without a view.
+  // Under the mutex; 0 without a view or when the mutex stays held by
+  // another process past the bound of a hold.
   DWORD ReadWord(size_t index) const;
-  // Under the mutex; nothing without a view.
+  // Under the mutex; nothing without a view or the mutex.
   void WriteWord(size_t index, DWORD value) const;
 
   static constexpr size_t kBayDriveWord = 0;
   static constexpr size_t kMediumWord = 1;
 
  private:
-  // Holds the mutex for its scope; a mutex whose owner ended is held as well.
+  // Holds the mutex for its scope, waiting a bounded time; a mutex whose
+  // owner ended is held as well.
   class Hold;
 
   HANDLE m_mutex = nullptr;

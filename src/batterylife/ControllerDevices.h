@@ -47,20 +47,7 @@ class CControllerDevices {
 template <class Tag>
 void CControllerDevices<Tag>::Enumerate() {
   m_list.RemoveAll();
-  CComPtr<IWbemServices> services;
-  services.Attach(ConnectCimv2Services());
-  if (!services) return;
-  CComPtr<IEnumWbemClassObject> walk;
-  const CComBSTR className(Tag::kAssociationClass);
-  const HRESULT found = services->CreateInstanceEnum(className, WBEM_FLAG_FORWARD_ONLY, nullptr, &walk);
-  services.Release();
-  if (FAILED(found) || !walk) return;
-  for (;;) {
-    CComPtr<IWbemClassObject> object;
-    ULONG returned = 0;
-    const HRESULT fetched = walk->Next(static_cast<LONG>(WBEM_INFINITE), 1, &object, &returned);
-    if (returned == 0 || !object) break;
-    if (FAILED(fetched)) continue;
+  ForEachCimv2Instance(Tag::kAssociationClass, [this](IWbemClassObject* object) {
     CComVariant dependent;
     Row row;
     if (SUCCEEDED(object->Get(u"Dependent", 0, &dependent, nullptr, nullptr))) {
@@ -70,5 +57,5 @@ void CControllerDevices<Tag>::Enumerate() {
       row = Row(1, path);
     }
     m_list.Add(row);
-  }
+  });
 }

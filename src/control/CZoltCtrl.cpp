@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "batterylife/CAutoOddDisablingConfig.h"
+#include "control/CKZTInfo.h"
 #include "control/CZoltEventObserver.h"
 #include "control/RegistryKeyReads.h"
 #include "control/RegistrySettings.h"
@@ -28,6 +30,7 @@
 #include "platform/CZoltExtDllQkpwr.h"
 #include "platform/CZoltExtDllZtpiForVista.h"
 #include "platform/CZoltKorrZtDrv.h"
+#include "platform/CZoltKorrZtSvc.h"
 #include "platform/CZoltLCDDrv.h"
 #include "platform/KorrZtDrvControlCodes.h"
 #include "platform/QkpwrRecords.h"
@@ -202,7 +205,23 @@ void CZoltCtrl::PlaceProcessorItems() {
   }
 }
 
-DWORD CZoltCtrl::ReadAutoOddSupport() { return 0; }
+// The drive's power must be controllable, the power service able to switch it,
+// the system's image complete and a drive there to switch.
+DWORD CZoltCtrl::ReadAutoOddSupport() {
+  CAutoOddDisablingConfig config;
+  CKZTInfo& figures = CKZTInfo::GetInstance();
+  figures.RefreshCapabilities();
+  const BOOL nls = IsNLS();
+  const DWORD controllable = nls || figures.IsOpticalDrivePowerControllable() != 0 ? 1 : 0;
+  DWORD flags[CZoltKorrZtSvc::kFlagCount] = {};
+  const DWORD serviceCapable = nls || CZoltKorrZtSvc().ReadCapability(flags)[3] != 0 ? 1 : 0;
+  config.SetControllable(controllable);
+  config.SetServiceCapable(serviceCapable);
+  config.ReadImageState();
+  config.DetectCapability();
+  if (controllable && serviceCapable) config.ReadImageState();
+  return controllable && serviceCapable && config.GetImageComplete() && config.GetCapable() ? 1 : 0;
+}
 
 CZoltPSExtItem* CZoltCtrl::GetItem(int place) const {
   return place >= 0 && place < kItemCount ? m_items[place].get() : nullptr;

@@ -56,8 +56,11 @@ class ZoltCtrlItemTable : public testing::TestWithParam<TableCase> {};
 TEST_P(ZoltCtrlItemTable, EachPlaceGetsTheClassTheMachineAllows) {
   const TableCase& c = GetParam();
   notebook::Install(notebook::ProfileNamed(c.profile));
+  // As on the host's dispatch threads, which the drive bay's WMI queries need.
+  ASSERT_GE(CoInitializeEx(nullptr, COINIT_MULTITHREADED), 0);
   CZoltCtrl controller;
   controller.Initialize();
+  CoUninitialize();
   for (int place = 0; place < CZoltCtrl::kItemCount; ++place) {
     CZoltPSExtItem* item = controller.GetItem(place);
     ASSERT_NE(item, nullptr) << place;
@@ -79,16 +82,18 @@ TEST_P(ZoltCtrlItemTable, EachPlaceGetsTheClassTheMachineAllows) {
 INSTANTIATE_TEST_SUITE_P(
     Profiles, ZoltCtrlItemTable,
     testing::Values(
-        TableCase{"default", kDefaultClasses, {7, 0x100, 4, 7, 1, 0, 0, 1}, 1},
-        TableCase{"lcd_mismatch", With(kDefaultClasses, {{0, typeid(CZoltPseLCDBright)}}), {7, 0x100, 4, 7, 1, 0, 0, 1}, 1},
+        TableCase{"default", kDefaultClasses, {7, 0x100, 4, 7, 1, 1, 0, 1}, 1},
+        TableCase{"lcd_mismatch", With(kDefaultClasses, {{0, typeid(CZoltPseLCDBright)}}), {7, 0x100, 4, 7, 1, 1, 0, 1}, 1},
         TableCase{"no_brightness", With(kDefaultClasses, {{0, kPlain}, {4, kPlain}, {5, kPlain}}),
-                  {0, 0x100, 4, 7, 1, 0, 0, 1}, 1},
-        TableCase{"no_fan", With(kDefaultClasses, {{2, kPlain}, {3, kPlain}}), {7, 0x100, 0, 0, 1, 0, 0, 1}, 1},
-        TableCase{"no_switches", kDefaultClasses, {7, 0x100, 4, 7, 1, 0, 0, 1}, 0},
+                  {0, 0x100, 4, 7, 1, 1, 0, 1}, 1},
+        TableCase{"no_fan", With(kDefaultClasses, {{2, kPlain}, {3, kPlain}}), {7, 0x100, 0, 0, 1, 1, 0, 1}, 1},
+        TableCase{"no_switches", kDefaultClasses, {7, 0x100, 4, 7, 1, 1, 0, 1}, 0},
+        // A powered drive outside the bay: automatic optical-drive disabling has nothing to switch.
+        TableCase{"fixed_optical", kDefaultClasses, {7, 0x100, 4, 7, 1, 0, 0, 1}, 1},
         // Before XP the LCD driver offers no levels and the processor-speed library decides place 1.
         TableCase{"windows_2000",
                   With(kDefaultClasses, {{0, typeid(CZoltPseLCDBright)}, {1, typeid(CZoltPseCPUSpeedforGSV)}}),
-                  {7, 0x20, 4, 7, 1, 0, 0, 1}, 1},
+                  {7, 0x20, 4, 7, 1, 1, 0, 1}, 1},
         // Without the firmware library: no brightness and no fan, but the NLS
         // switch makes airplane mode switchable and forces the support of places 8 to 11.
         TableCase{"nls_no_firmware",

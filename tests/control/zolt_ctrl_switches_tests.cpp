@@ -195,6 +195,27 @@ TEST(ZoltCtrlAirplaneMode, TheJumpListCommandFitsAnyInstallPathAndNamesTheLibrar
   }
 }
 
+TEST(ZoltCtrlAirplaneMode, WithoutAJumpListCommandToRunTheRestStillHappens) {
+  auto controller = Initialized();
+  // The install path as the registry holds it at the switch: without one the
+  // library would be looked for at the drive's root, so nothing is started.
+  ASSERT_TRUE(emu::registry::SetString(u"HKLM\\SOFTWARE\\WOW6432Node\\Tavrin\\ZOLTV\\Path", u"", u""));
+  ASSERT_TRUE(controller->SetAirplaneMode(1));
+  AirplaneObservation seen = Observe();
+  EXPECT_EQ(seen.messages, 1u);
+  EXPECT_TRUE(seen.commandLines.empty());
+  // A start that fails changes nothing else either.
+  ASSERT_TRUE(emu::registry::SetString(u"HKLM\\SOFTWARE\\WOW6432Node\\Tavrin\\ZOLTV\\Path", u"",
+                                       notebook::DefaultProfile().installDir));
+  emu::processes::RemoveProgram(u"C:\\Windows\\System32\\rundll32.exe");
+  ASSERT_TRUE(controller->SetAirplaneMode(0));
+  seen = Observe();
+  EXPECT_EQ(seen.messages, 2u);
+  ASSERT_EQ(seen.commandLines.size(), 1u);
+  EXPECT_TRUE(seen.refreshedLibraries.empty());
+  EXPECT_FALSE(notebook::GetFirmwareState().airplane);
+}
+
 TEST(ZoltCtrlPowerSource, OnlyAnOffLineStatusIsBatteryPower) {
   CZoltCtrl controller;
   for (const auto& [line, expected] : {std::pair<BYTE, BOOL>{0, FALSE}, {1, TRUE}, {255, TRUE}}) {

@@ -105,6 +105,27 @@ TEST_F(FirmwareLibrary, SetsRefuseWhatTheFirmwareLacksOrCannotTake) {
   }
 }
 
+TEST_F(FirmwareLibrary, OpticalDriveAndUsbPortRecordsCarryTheirFlagAtTheStart) {
+  FirmwareConfig config;
+  config.cdRomStatus = false;
+  Install(config);
+  Bytes cdRom(16, 0xAA), usb(16, 0);
+  EXPECT_EQ(Call("SM_GetCDRomStatus", cdRom), 0u);
+  EXPECT_EQ(Dword(cdRom, 0), 0u);
+  EXPECT_EQ(cdRom[4], 0xAA);  // the rest of the record is not the library's
+  EXPECT_EQ(Call("SM_GetUSBPortPowerSetting", usb), 0u);
+  EXPECT_EQ(Dword(usb, 0), 0u);
+  std::string error;
+  ASSERT_TRUE(notebook::SetStateKey("firmware.usb_port_power", "1", error)) << error;
+  EXPECT_EQ(Call("SM_GetUSBPortPowerSetting", usb), 0u);
+  EXPECT_EQ(Dword(usb, 0), 1u);
+
+  FreeLibrary(module_);
+  Install({});
+  EXPECT_EQ(Call("SM_GetCDRomStatus", cdRom), 0u);
+  EXPECT_EQ(Dword(cdRom, 0), 1u);
+}
+
 TEST_F(FirmwareLibrary, ANullRecordIsRefused) {
   Install();
   const auto fn = ProcAs<RecordFn>(GetProcAddress(module_, "SM_GetSoundStatus"));

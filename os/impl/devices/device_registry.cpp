@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "core/call_log.h"
 #include "emu/machine.h"
 #include "win_string.h"
 
@@ -15,7 +16,8 @@ using DeviceMap = std::map<std::u16string, std::shared_ptr<Device>>;
 struct Devices {
   std::mutex lock;
   DeviceMap byName;
-  std::vector<CallRecord> log;
+  // Recording a call serialises no caller.
+  core::CallLog<CallRecord> log{100000};
 };
 
 Devices& devices() {
@@ -35,8 +37,8 @@ void reset() {
   {
     std::lock_guard g(d.lock);
     old.swap(d.byName);
-    d.log.clear();
   }
+  d.log.Clear();
   for (auto& [name, device] : old) markRemoved(device);
 }
 
@@ -62,11 +64,7 @@ std::shared_ptr<Device> FindDevice(std::u16string_view name) {
   return it == d.byName.end() ? nullptr : it->second;
 }
 
-void LogCall(CallRecord record) {
-  auto& d = devices();
-  std::lock_guard g(d.lock);
-  d.log.push_back(std::move(record));
-}
+void LogCall(CallRecord record) { devices().log.Append(std::move(record)); }
 
 void RegisterDevice(std::u16string name, ControlHandler handler) {
   auto device = std::make_shared<Device>();
@@ -106,16 +104,8 @@ void FailNextCalls(std::u16string_view name, DWORD count, DWORD error) {
   });
 }
 
-std::vector<CallRecord> CallLog() {
-  auto& d = devices();
-  std::lock_guard g(d.lock);
-  return d.log;
-}
+std::vector<CallRecord> CallLog() { return devices().log.Read(); }
 
-void ClearCallLog() {
-  auto& d = devices();
-  std::lock_guard g(d.lock);
-  d.log.clear();
-}
+void ClearCallLog() { devices().log.Clear(); }
 
 }  // namespace emu::devices

@@ -1,4 +1,6 @@
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -97,19 +99,31 @@ BOOL CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_
   auto& handles = emu::core::HandleTable::Instance();
   HANDLE processHandle = handles.Add(process, PROCESS_ALL_ACCESS);
   HANDLE threadHandle = handles.Add(thread, kThreadAllAccess);
+  // What the process's thread owns; released before the process counts as
+  // ended, so that nothing of it outlives a reset that waited for the end.
+  struct Job {
+    std::shared_ptr<ProcessObject> process;
+    std::shared_ptr<emu::kernel::ThreadObject> thread;
+    std::function<DWORD(const std::u16string&)> run;
+    std::u16string commandLine;
+  };
+  auto job = std::make_unique<Job>(Job{process, thread, program->run, launch.commandLine});
   table.Started();
   try {
-    std::thread([process, thread, run = program->run, commandLine = launch.commandLine] {
-      const DWORD exitCode = run(commandLine);
+    std::thread([owned = job.get()] {
+      std::unique_ptr<Job> mine(owned);
+      const DWORD exitCode = mine->run(mine->commandLine);
       auto& d = Dispatcher::Instance();
       {
         auto held = d.Lock();
-        process->MarkEnded(exitCode);
-        thread->MarkEnded(exitCode);
+        mine->process->MarkEnded(exitCode);
+        mine->thread->MarkEnded(exitCode);
       }
       d.WakeAll();
+      mine.reset();
       ProcessTable::Instance().Ended();
     }).detach();
+    job.release();
   } catch (const std::system_error&) {
     table.Ended();
     handles.Close(processHandle);

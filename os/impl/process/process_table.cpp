@@ -58,11 +58,11 @@ void ProcessTable::Started() {
   ++running_;
 }
 
+// Notifies under the lock: a waiter that sees the count reach 0 may go on to
+// destroy the table (at the process's exit), so nothing may touch it after.
 void ProcessTable::Ended() {
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    --running_;
-  }
+  std::lock_guard<std::mutex> guard(lock_);
+  --running_;
   ended_.notify_all();
 }
 

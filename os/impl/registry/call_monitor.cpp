@@ -1,13 +1,6 @@
 #include "registry/call_monitor.h"
 
 namespace emu::registry_impl {
-namespace {
-
-// A long-running process calls the registry without end; the log keeps the
-// most recent calls only.
-constexpr size_t kLogLimit = 100000;
-
-}  // namespace
 
 CallMonitor& CallMonitor::Instance() {
   // Never destroyed: a module still loaded at exit uses it from its destructors.
@@ -31,11 +24,7 @@ std::optional<LONG> CallMonitor::InjectedFailure(std::string_view function, cons
   return std::nullopt;
 }
 
-void CallMonitor::Record(emu::registry::CallRecord record) {
-  std::lock_guard g(lock_);
-  if (log_.size() >= kLogLimit) log_.erase(log_.begin(), log_.begin() + kLogLimit / 2);
-  log_.push_back(std::move(record));
-}
+void CallMonitor::Record(emu::registry::CallRecord record) { log_.Append(std::move(record)); }
 
 void CallMonitor::FailKey(KeyPath key, LONG code) {
   std::lock_guard g(lock_);
@@ -56,14 +45,8 @@ void CallMonitor::ClearFailures() {
   anyFailure_.store(false, std::memory_order_release);
 }
 
-std::vector<emu::registry::CallRecord> CallMonitor::Log() const {
-  std::lock_guard g(lock_);
-  return log_;
-}
+std::vector<emu::registry::CallRecord> CallMonitor::Log() const { return log_.Read(); }
 
-void CallMonitor::ClearLog() {
-  std::lock_guard g(lock_);
-  log_.clear();
-}
+void CallMonitor::ClearLog() { log_.Clear(); }
 
 }  // namespace emu::registry_impl

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/call_log.h"
 #include "emu/registry.h"
 #include "registry/key_path.h"
 
@@ -45,7 +46,9 @@ class CallMonitor {
   std::atomic<bool> anyFailure_{false};
   std::vector<KeyFailure> keyFailures_;
   std::vector<CallFailure> callFailures_;
-  std::vector<emu::registry::CallRecord> log_;
+  // A long-running process calls the registry without end: the log keeps the
+  // most recent calls only, and recording them serialises no caller.
+  core::CallLog<emu::registry::CallRecord> log_{100000};
 };
 
 }  // namespace emu::registry_impl

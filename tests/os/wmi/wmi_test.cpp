@@ -245,9 +245,21 @@ TEST_F(WmiTest, MethodsRunOnTheInstanceWithTheParametersSet) {
   ASSERT_EQ(out->Get(u"ReturnValue", 0, &result, nullptr, nullptr), S_OK);
   EXPECT_EQ(result.vt, VT_I4);
 
+  // A whole number takes the parameter's type; one that does not fit is refused.
+  VARIANT wide;
+  VariantInit(&wide);
+  wide.vt = VT_I4;
+  wide.lVal = 200;
+  ASSERT_EQ(in->Put(u"Level", 0, &wide, 0), S_OK);
+  wide.lVal = 300;
+  EXPECT_EQ(in->Put(u"Level", 0, &wide, 0), WBEM_E_TYPE_MISMATCH);
+  EXPECT_EQ(services->ExecMethod(instancePath, method, 0, nullptr, in.p, nullptr, nullptr), S_OK);
+  ASSERT_EQ(calls_.size(), 2u);
+  EXPECT_EQ(std::get<BYTE>(calls_[1].in[0].value), 200);
+
   Bstr nowhere(u"Zolt_Panel.InstanceName=\"P9\"");
   EXPECT_EQ(services->ExecMethod(nowhere, method, 0, nullptr, in.p, nullptr, nullptr), WBEM_E_INVALID_OBJECT_PATH);
-  EXPECT_EQ(calls_.size(), 1u);
+  EXPECT_EQ(calls_.size(), 2u);
 }
 
 TEST_F(WmiTest, ArraysComeAsArraysOfTheirElements) {
