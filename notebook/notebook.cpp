@@ -14,6 +14,7 @@
 #include "emu/power.h"
 #include "emu/powrprof.h"
 #include "emu/sysinfo.h"
+#include "gauge_reset.h"
 #include "key_value_text.h"
 #include "state_keys.h"
 #include "windows.h"
@@ -71,6 +72,7 @@ void Attach(const Profile& p, Files files) {
   InstallLcdDriver(p.lcdDriver);
   InstallDbcService(p.dbcService);
   InstallBackgroundWindow(p.backgroundWindow);
+  InstallGaugeReset();
   std::lock_guard<std::mutex> guard(g_lock);
   g_installed = p;
 }
