@@ -14,7 +14,6 @@
 #include "emu/power.h"
 #include "emu/powrprof.h"
 #include "emu/sysinfo.h"
-#include "gauge_reset.h"
 #include "key_value_text.h"
 #include "state_keys.h"
 #include "windows.h"
@@ -72,7 +71,6 @@ void Attach(const Profile& p, Files files) {
   InstallLcdDriver(p.lcdDriver);
   InstallDbcService(p.dbcService);
   InstallBackgroundWindow(p.backgroundWindow);
-  InstallGaugeReset();
   std::lock_guard<std::mutex> guard(g_lock);
   g_installed = p;
 }
