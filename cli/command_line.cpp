@@ -84,7 +84,11 @@ Command ParseReg(const Words& args) {
 Command ParseNotebook(const Words& args) {
   if (args.size() == 1 && args[0] == "show") return NotebookShow{};
   if (args.size() == 3 && args[0] == "set") return NotebookSet{args[1], args[2]};
-  throw UsageError("usage: zoltctl notebook show | zoltctl notebook set KEY VALUE");
+  // A day at most: the batteries' longest change is well within it.
+  if (args.size() == 2 && args[0] == "advance") {
+    return NotebookAdvance{static_cast<double>(ParseDecimal(args[1], "notebook advance: SECONDS", 86400))};
+  }
+  throw UsageError("usage: zoltctl notebook show | zoltctl notebook set KEY VALUE | zoltctl notebook advance SECONDS");
 }
 
 std::optional<GUID> ParseSchemeName(const std::string& text) {
@@ -127,7 +131,12 @@ struct CommandEntry {
 const CommandEntry kCommands[] = {
     {"ioctl", "ioctl CODE [INPUT-HEX] [--out N]   send one device-control request", ParseIoctl},
     {"reg", "reg import FILE | reg export FILE [KEY]   registry .reg files", ParseReg},
-    {"notebook", "notebook show | notebook set KEY VALUE   the simulated notebook's hardware state", ParseNotebook},
+    {"notebook",
+     "notebook show | notebook set KEY VALUE | notebook advance SECONDS   the simulated notebook's hardware state "
+     "(advance: time passes on its batteries)",
+     ParseNotebook},
+    {"battery", "battery [0|1|2] | battery flags 0|1|2   the batteries' status (0: combined) and flags, as the driver reports them",
+     [](const Words& args) -> Command { return ParseBatteryCommand(args); }},
     {"scheme", "scheme list | scheme show [SCHEME] | scheme set SCHEME SETTING ac|dc VALUE   the power schemes (SCHEME: a GUID or active)",
      ParseScheme},
     {"shell", "shell   read commands from standard input, one a line",

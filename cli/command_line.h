@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "battery_commands.h"
 #include "win_guid.h"
 #include "win_types.h"
 
@@ -38,6 +39,9 @@ struct NotebookSet {
   std::string key;
   std::string value;
 };
+struct NotebookAdvance {
+  double seconds = 0;
+};
 struct SchemeList {};
 struct SchemeShow {
   std::optional<GUID> scheme;  // none: the active scheme
@@ -48,8 +52,8 @@ struct SchemeSet {
   bool ac = true;
   DWORD value = 0;
 };
-using Command =
-    std::variant<Help, Shell, Ioctl, RegImport, RegExport, NotebookShow, NotebookSet, SchemeList, SchemeShow, SchemeSet>;
+using Command = std::variant<Help, Shell, Ioctl, RegImport, RegExport, NotebookShow, NotebookSet, SchemeList, SchemeShow,
+                             SchemeSet, BatteryCommand, NotebookAdvance>;
 
 struct Invocation {
   std::optional<std::filesystem::path> state;  // --state DIR

@@ -13,6 +13,7 @@
 #include "emu/umdf_host.h"
 #include "machine_faces.h"
 #include "scheme_commands.h"
+#include "notebook/battery_pack.h"
 #include "notebook/named_profiles.h"
 #include "notebook/notebook.h"
 #include "notebook/state_keys.h"
@@ -153,6 +154,20 @@ class Session {
     std::string error;
     if (!notebook::SetStateKey(set.key, set.value, error)) throw zoltctl::UsageError("notebook set: " + error);
     return 0;
+  }
+
+  int Do(const zoltctl::NotebookAdvance& advance) {
+    notebook::AdvanceBatteries(advance.seconds);
+    return 0;
+  }
+  int Do(const zoltctl::BatteryCommand& battery) {
+    return zoltctl::RunBatteryCommand(
+        battery,
+        [this](ULONG code, const std::vector<BYTE>& input, size_t outputSize) {
+          const auto result = client_->DeviceIoControl(code, input, outputSize);
+          return zoltctl::RequestReply{result.status, result.information, result.output};
+        },
+        std::cout);
   }
 
   int Do(const zoltctl::SchemeList&) {

@@ -8,6 +8,7 @@
 
 #include "drive_files.h"
 #include "emu/loader.h"
+#include "firmware_battery_exports.h"
 #include "emu/machine.h"
 #include "library_component.h"
 #include "state_keys.h"
@@ -229,7 +230,8 @@ void* Export(Fn fn) {
 }
 
 std::map<std::string, void*> Exports() {
-  return {
+  std::map<std::string, void*> exports = FirmwareBatteryExports();
+  exports.merge(std::map<std::string, void*>{
       {"SM_GetLCDBrightnessStatus", Export(&SM_GetLCDBrightnessStatus)},
       {"SM_SetLCDBrightnessStatus", Export(&SM_SetLCDBrightnessStatus)},
       {"SM_GetSoundStatus", Export(&SM_GetSoundStatus)},
@@ -247,7 +249,8 @@ std::map<std::string, void*> Exports() {
       {"SM_GetLastConditionData", Export(&SM_GetLastConditionData)},
       {"SM_IsUEFI", Export(&SM_IsUEFI)},
       {"SM_GetBiosBuildID", Export(&SM_GetBiosBuildID)},
-  };
+  });
+  return exports;
 }
 
 // A state key over one field of the state, taking decimal values from 0 to the
@@ -343,6 +346,10 @@ void InstallFirmwareLibrary(const FirmwareConfig& config, const std::u16string& 
   }
   emu::loader::RegisterComponent(std::move(component));
   RegisterStateKeys();
+}
+
+DWORD RunFirmwareExport(const char* exportName, const std::function<DWORD()>& body) {
+  return Run(exportName, [&](FirmwareConfig&, FirmwareState&) { return body(); });
 }
 
 FirmwareState GetFirmwareState() {

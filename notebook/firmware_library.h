@@ -6,6 +6,7 @@
 // SM_IsUEFI / SM_GetBiosBuildID (the answer itself).
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,5 +81,10 @@ void SetFirmwareState(const FirmwareState& state);
 // and how many calls each export has had since the install.
 void FailFirmwareCalls(const std::string& exportName, unsigned count, DWORD status = kFirmwareNotSupported);
 unsigned FirmwareCallCount(const std::string& exportName);
+
+// For the library's exports kept in files of their own: counts the call,
+// answers a failure a test put in its way, else runs body; all under the
+// library's lock.
+DWORD RunFirmwareExport(const char* exportName, const std::function<DWORD()>& body);
 
 }  // namespace notebook

@@ -61,6 +61,7 @@ void Attach(const Profile& p, Files files) {
   emu::sysinfo::SetVersion(version);
   InstallLanguageLibrary(p, files);
   InstallBackgroundLibrary(p, files);
+  InstallBatteryPack(p.batteries);
   InstallFirmwareLibrary(p.firmware, p.installDir, files);
   InstallThermalLibrary(p.thermalLibrary, p.installDir, files);
   InstallProcessorSpeedLibrary(p.processorSpeed, files);

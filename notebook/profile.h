@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "background_window.h"
+#include "battery_pack.h"
 #include "dbc_service.h"
 #include "display.h"
 #include "firmware_library.h"
@@ -48,6 +49,7 @@ struct Profile {
   GpuLibraryConfig gpuLibrary;
   ShockSensorConfig shockSensor;
   DisplayConfig display;
+  BatteryPackConfig batteries;
 };
 
 // A 64-bit Windows 8 notebook in English with the product installed.

@@ -12,8 +12,13 @@ CDriverObjectMap::CDriverObjectMap() : m_entries{{&CLSID_ZoltDriver, &CDriverCal
 
 CDriverModule::CDriverModule() : CAtlDllModule(m_entries) {}
 
-// The controller goes first, then the module base terminates.
-CDriverModule::~CDriverModule() { m_controller.reset(); }
+// The controller goes first, then the combined battery (and the firmware
+// interface it reads through); then the module base terminates.
+CDriverModule::~CDriverModule() {
+  m_controller.reset();
+  m_batteryTotal.reset();
+  m_batteryFirmware.reset();
+}
 
 BOOL CDriverModule::DllMain(DWORD dwReason, LPVOID lpReserved) {
   if (dwReason == DLL_PROCESS_ATTACH) {
@@ -39,4 +44,16 @@ CZoltCtrl* CDriverModule::GetController() {
     m_nls = IsNLS();
   });
   return m_controller.get();
+}
+
+// The battery guard may take the controller's; the controller never takes this one.
+CZoltBatteryTotal* CDriverModule::GetBatteryTotal() {
+  std::call_once(m_batteryTotalOnce, [this] {
+    CZoltCtrl* controller = GetController();
+    m_batteryFirmware = std::make_unique<CZoltExtDllQkpwr>(controller->GetInstallPath());
+    auto total = std::make_unique<CZoltBatteryTotal>(m_batteryFirmware.get());
+    total->Update();
+    m_batteryTotal = std::move(total);
+  });
+  return m_batteryTotal.get();
 }

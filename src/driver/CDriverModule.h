@@ -7,7 +7,9 @@
 
 #include "afx.h"
 #include "atl.h"
+#include "battery/CZoltBatteryTotal.h"
 #include "control/CZoltCtrl.h"
+#include "platform/CZoltExtDllQkpwr.h"
 
 // Built before the module base, which keeps a view of it.
 struct CDriverObjectMap {
@@ -29,6 +31,9 @@ class CDriverModule : private CDriverObjectMap, public CAtlDllModule {
   // a caller that comes while it runs waits for it.
   CZoltCtrl* GetController();
   BOOL IsControllerInitialized() const { return m_controllerInitialized; }
+  // The combined battery, created and updated once at first use (a caller
+  // that comes meanwhile waits); the same object for the module's life.
+  CZoltBatteryTotal* GetBatteryTotal();
   // The NLS switch as read when the controller was initialized.
   BOOL IsNLSEnabled() const { return m_nls; }
   // The folder the language resources came from; empty before InitializeInstance.
@@ -37,6 +42,11 @@ class CDriverModule : private CDriverObjectMap, public CAtlDllModule {
  private:
   std::unique_ptr<CZoltCtrl> m_controller;
   std::once_flag m_controllerOnce;
+  // The firmware interface the batteries read through, made beside the
+  // controller's install path until the controller owns one.
+  std::unique_ptr<CZoltExtDllQkpwr> m_batteryFirmware;
+  std::unique_ptr<CZoltBatteryTotal> m_batteryTotal;
+  std::once_flag m_batteryTotalOnce;
   BOOL m_controllerInitialized = FALSE;
   BOOL m_nls = FALSE;
   CString m_languageFolder;

@@ -1,8 +1,10 @@
 #include "driver/CIoQueueCallback.h"
 
 #include <cassert>
+#include <cstring>
 #include <new>
 
+#include "battery/BatteryRecords.h"
 #include "driver/CDeviceCallback.h"
 #include "driver/CDriverModule.h"
 #include "platform/Trace.h"
@@ -17,7 +19,7 @@ using SwitchOperationHandler = HRESULT (CIoQueueCallback::*)(SwitchOperation, DW
 struct ControlCodeEntry {
   ULONG code;
   SIZE_T inputMinimum;   // 0: the handler reads no input
-  SIZE_T outputMinimum;  // 0: it writes no output
+  SIZE_T outputMinimum;  // 0: it writes no output, or retrieves it itself after checking its input
   // One of the two: a switch request runs the get/set pattern around its operation.
   BufferHandler handler;
   SwitchOperationHandler switchOperation;
@@ -33,8 +35,8 @@ const ControlCodeEntry kControlCodes[] = {
     {IOCTL_ZOLT_BATTERY_HEALTH, 4, 4, nullptr, &CIoQueueCallback::OnBatteryHealth},
     {IOCTL_ZOLT_POLL_NOTIFICATION, 0, 4, &CIoQueueCallback::OnPollNotification, nullptr},
     {IOCTL_ZOLT_BATTERY_TEXT, 4, 4, &CIoQueueCallback::OnBatteryText, nullptr},
-    {IOCTL_ZOLT_BATTERY_NONREPLACEABLE, 4, 4, &CIoQueueCallback::OnBatteryNonReplaceable, nullptr},
-    {IOCTL_ZOLT_BATTERY_EXT_FLAG, 4, 4, &CIoQueueCallback::OnBatteryExtFlag, nullptr},
+    {IOCTL_ZOLT_BATTERY_NONREPLACEABLE, 4, 0, &CIoQueueCallback::OnBatteryNonReplaceable, nullptr},
+    {IOCTL_ZOLT_BATTERY_EXT_FLAG, 4, 0, &CIoQueueCallback::OnBatteryExtFlag, nullptr},
 };
 
 const ControlCodeEntry* FindControlCode(ULONG code) {
@@ -114,6 +116,7 @@ HRESULT CIoQueueCallback::Dispatch(IWDFIoRequest* request, ULONG controlCode, SI
     return hr;
   }
   RequestBuffers buffers;
+  buffers.request = request2;
   if (entry->inputMinimum != 0 &&
       FAILED(request2->RetrieveInputBuffer(entry->inputMinimum, &buffers.input, &buffers.inputSize))) {
     return E_INVALIDARG;
@@ -129,15 +132,48 @@ HRESULT CIoQueueCallback::Dispatch(IWDFIoRequest* request, ULONG controlCode, SI
   });
 }
 
+HRESULT CIoQueueCallback::OnBatteryStatus(const RequestBuffers& buffers, SIZE_T& bytes) {
+  const BYTE index = *static_cast<const BYTE*>(buffers.input);
+  if (index >= 3) return E_INVALIDARG;
+  CZoltBatteryTotal* total = g_DriverModule.GetBatteryTotal();
+  total->Update();
+  // Written whole: the input shares the buffer, and it has been read.
+  total->GetBatteryStatus(index, static_cast<BYTE*>(buffers.output));
+  bytes = battery::Status::kSize;
+  return S_OK;
+}
+
+HRESULT CIoQueueCallback::OnBatteryNonReplaceable(const RequestBuffers& buffers, SIZE_T& bytes) {
+  return ReportExtendedByte(buffers, bytes, battery::Extended::kNonReplaceable);
+}
+
+HRESULT CIoQueueCallback::OnBatteryExtFlag(const RequestBuffers& buffers, SIZE_T& bytes) {
+  return ReportExtendedByte(buffers, bytes, battery::Extended::kExtFlag);
+}
+
+// The selector is checked before the output is retrieved; the values are
+// those of the last update, copied under the combined battery's lock.
+HRESULT CIoQueueCallback::ReportExtendedByte(const RequestBuffers& buffers, SIZE_T& bytes, size_t offset) {
+  const BYTE selector = *static_cast<const BYTE*>(buffers.input);
+  if (selector > 2) return E_INVALIDARG;
+  const int index = selector == 2 ? 2 : 1;
+  PVOID output = nullptr;
+  SIZE_T outputSize = 0;
+  if (FAILED(buffers.request->RetrieveOutputBuffer(4, &output, &outputSize))) return E_INVALIDARG;
+  std::memset(output, 0, 4);
+  battery::ExtendedRecord extended;
+  if (!g_DriverModule.GetBatteryTotal()->GetBatteryExtInfo(index, extended.Data())) return E_INVALIDARG;
+  static_cast<BYTE*>(output)[0] = extended.Data()[offset] != 0 ? 1 : 0;
+  bytes = 4;
+  return S_OK;
+}
+
 // The handlers' own work is not built yet: until it is, each request that
 // reaches it fails plainly rather than reporting success.
-HRESULT CIoQueueCallback::OnBatteryStatus(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
 HRESULT CIoQueueCallback::OnEblStatus(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
 HRESULT CIoQueueCallback::OnEblSwitch(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
 HRESULT CIoQueueCallback::OnPollNotification(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
 HRESULT CIoQueueCallback::OnBatteryText(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
-HRESULT CIoQueueCallback::OnBatteryNonReplaceable(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
-HRESULT CIoQueueCallback::OnBatteryExtFlag(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
 HRESULT CIoQueueCallback::OnDeviceSwitches(SwitchOperation, DWORD, DWORD&) { return E_NOTIMPL; }
 HRESULT CIoQueueCallback::OnIsscSwitch(SwitchOperation, DWORD, DWORD&) { return E_NOTIMPL; }
 HRESULT CIoQueueCallback::OnAirplaneMode(SwitchOperation, DWORD, DWORD&) { return E_NOTIMPL; }

@@ -38,6 +38,8 @@ class CIoQueueCallback final
 
  private:
   HRESULT Dispatch(IWDFIoRequest* request, ULONG controlCode, SIZE_T& bytes);
+  // Bit 0 of the output word: the byte at offset of the selected battery's extended record is nonzero.
+  HRESULT ReportExtendedByte(const RequestBuffers& buffers, SIZE_T& bytes, size_t offset);
 
   IWDFIoQueue* m_fxQueue = nullptr;       // no reference: the queue holds this object
   CDeviceCallback* m_device = nullptr;  // no reference; null: the queue has no device

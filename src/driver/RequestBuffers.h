@@ -5,11 +5,15 @@
 
 #include "windows.h"
 
+struct IWDFIoRequest2;
+
 struct RequestBuffers {
   PVOID input = nullptr;  // null when the handler reads no input
   SIZE_T inputSize = 0;
   PVOID output = nullptr;  // null when it writes no output
   SIZE_T outputSize = 0;
+  // For a handler that checks its input before it retrieves its output.
+  IWDFIoRequest2* request = nullptr;
 };
 
 enum class SwitchOperation : BYTE { Get = 1, Set = 2 };

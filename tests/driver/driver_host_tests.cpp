@@ -84,7 +84,7 @@ TEST_F(DriverTest, HandlersRetrieveTheirBuffersByTheTablesMinimumSizes) {
       {IOCTL_ZOLT_DEVICE_SWITCHES, get, 4, E_NOTIMPL},
       {IOCTL_ZOLT_AIRPLANE_MODE, set, 4, E_NOTIMPL},
       {IOCTL_ZOLT_BATTERY_STATUS, get, 308, E_INVALIDARG},
-      {IOCTL_ZOLT_BATTERY_STATUS, get, 309, E_NOTIMPL},
+      {IOCTL_ZOLT_BATTERY_STATUS, {0, 0, 0}, 309, E_INVALIDARG},
       {IOCTL_ZOLT_EBL_STATUS, {}, 4, E_NOTIMPL},
       {IOCTL_ZOLT_EBL_STATUS, {}, 3, E_INVALIDARG},
       {IOCTL_ZOLT_EBL_SWITCH, get, 0, E_NOTIMPL},
@@ -92,7 +92,7 @@ TEST_F(DriverTest, HandlersRetrieveTheirBuffersByTheTablesMinimumSizes) {
       {IOCTL_ZOLT_POLL_NOTIFICATION, {}, 4, E_NOTIMPL},
       {IOCTL_ZOLT_BATTERY_TEXT, get, 3, E_INVALIDARG},
       {IOCTL_ZOLT_BATTERY_NONREPLACEABLE, {1, 0}, 4, E_INVALIDARG},
-      {IOCTL_ZOLT_BATTERY_EXT_FLAG, get, 4, E_NOTIMPL},
+      {IOCTL_ZOLT_BATTERY_EXT_FLAG, get, 3, E_INVALIDARG},
   };
   for (const Case& c : cases) {
     const IoResult result = Send(c.code, c.input, c.outputSize);
