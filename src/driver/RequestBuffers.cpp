@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-namespace {
-
 DWORD ReadWordLe(const void* p) {
   BYTE b[4];
   std::memcpy(b, p, sizeof(b));
@@ -16,8 +14,6 @@ void WriteWordLe(void* p, DWORD value) {
                      static_cast<BYTE>(value >> 24)};
   std::memcpy(p, b, sizeof(b));
 }
-
-}  // namespace
 
 HRESULT RunSwitchRequest(const RequestBuffers& buffers, SIZE_T& bytes, const SwitchHandler& handler) {
   if (buffers.input == nullptr || buffers.inputSize < 4 || buffers.output == nullptr || buffers.outputSize < 4) {

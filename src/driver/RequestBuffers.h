@@ -17,6 +17,13 @@ struct RequestBuffers {
 };
 
 enum class SwitchOperation : BYTE { Get = 1, Set = 2 };
+// The requested values of a set, bits 8 and 9 of the input word.
+inline constexpr DWORD kSwitchFirstValue = 0x100;
+inline constexpr DWORD kSwitchSecondValue = 0x200;
+
+// The 32-bit little-endian words of the buffers.
+DWORD ReadWordLe(const void* p);
+void WriteWordLe(void* p, DWORD value);
 
 // A switch request's work: for Get it reports the state word, for Set it
 // applies the requested bits of the input word first.
