@@ -90,7 +90,9 @@ TEST_F(DriverTest, HandlersRetrieveTheirBuffersByTheTablesMinimumSizes) {
       {IOCTL_ZOLT_EBL_SWITCH, get, 0, E_NOTIMPL},
       {IOCTL_ZOLT_EBL_SWITCH, {}, 4, E_INVALIDARG},
       {IOCTL_ZOLT_POLL_NOTIFICATION, {}, 4, E_NOTIMPL},
-      {IOCTL_ZOLT_BATTERY_TEXT, get, 3, E_INVALIDARG},
+      // The size query needs 4 output bytes; a text request needs room for the text.
+      {IOCTL_ZOLT_BATTERY_TEXT, Word(0), 3, E_INVALIDARG},
+      {IOCTL_ZOLT_BATTERY_TEXT, {0, 0, 0}, 4, E_INVALIDARG},
       {IOCTL_ZOLT_BATTERY_NONREPLACEABLE, {1, 0}, 4, E_INVALIDARG},
       {IOCTL_ZOLT_BATTERY_EXT_FLAG, get, 3, E_INVALIDARG},
   };
