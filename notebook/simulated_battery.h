@@ -86,6 +86,10 @@ class SimulatedBattery {
   void FillExtended(BYTE* extended) const;
 
  private:
+  // The charge (mWh) at which the firmware ends a forced discharge: the stop
+  // threshold's, while the discharge is the forced one's alone; 0 for none.
+  double ForcedDischargeEndsAt(bool linePower, bool powersNotebook) const;
+
   BatteryConfig m_config;
   DWORD m_charge = 0;
   double m_fraction = 0;  // of a mWh, carried between stretches of time
