@@ -199,9 +199,13 @@ void CIoQueueCallback::GetBatteryHealthState(DWORD /*inputWord*/, DWORD& state) 
   if (mode.IsOn()) state |= kBatteryHealthOn;
 }
 
-// Acts on every built-in battery; the reply tells of battery 1 only.
+// Acts on every built-in battery; the reply tells of battery 1 only. The
+// batteries are read afresh first: the mode decides from the last update
+// whether a battery is discharging, and a discharge that this mode started
+// after that update would otherwise be left running by a leave.
 void CIoQueueCallback::SetBatteryHealthState(DWORD inputWord, DWORD& state) {
   CZoltBatteryTotal* total = g_DriverModule.GetBatteryTotal();
+  total->Update();
   const bool enter = (inputWord & kSwitchFirstValue) != 0;
   for (CZoltBattery* battery : {total->GetBattery1(), total->GetBattery2()}) {
     if (battery == nullptr) continue;
