@@ -226,7 +226,9 @@ void CIoQueueCallback::SetBatteryHealthState(DWORD inputWord, DWORD& state) {
 // shares the buffer with the output.
 HRESULT CIoQueueCallback::OnBatteryText(const RequestBuffers& buffers, SIZE_T& bytes) {
   const DWORD requested = ReadWordLe(buffers.input);
-  const CBatteryInfoReport report(g_DriverModule.GetBatteryTotal(), g_DriverModule.IsNLSEnabled());
+  // The NLS flag is read only after the controller's first use has set it.
+  CZoltBatteryTotal* total = g_DriverModule.GetBatteryTotal();
+  const CBatteryInfoReport report(total, g_DriverModule.IsNLSEnabled());
   const CString text = report.GetText();
   const SIZE_T textBytes = static_cast<SIZE_T>(text.GetLength()) * sizeof(WCHAR);
   PVOID output = nullptr;
