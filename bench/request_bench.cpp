@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <vector>
 
+#include "battery/CZoltBatteryTotal.h"
 #include "emu/machine.h"
 #include "emu/umdf_host.h"
 #include "notebook/notebook.h"
@@ -42,5 +44,32 @@ void BM_UnknownCodeRequest(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UnknownCodeRequest)->Threads(1)->Threads(4)->UseRealTime();
+
+// The combined battery's status through the host; with 8 clients the
+// combined battery's one mutex is the only serialization.
+void BM_BatteryStatusRequest(benchmark::State& state) {
+  Driver& driver = StartedDriver();
+  const std::vector<BYTE> combined = {0, 0, 0, 0};
+  for (auto _ : state) {
+    auto result = driver.client->DeviceIoControl(0x6024, combined, 309);
+    benchmark::DoNotOptimize(result.status);
+  }
+}
+BENCHMARK(BM_BatteryStatusRequest)->Threads(1)->Threads(8)->UseRealTime();
+
+// The same work without the host: update and copy, as the handler does them.
+void BM_BatteryStatusDirect(benchmark::State& state) {
+  Driver& driver = StartedDriver();
+  benchmark::DoNotOptimize(&driver);
+  static CZoltExtDllQkpwr firmware(CString(notebook::DefaultProfile().installDir));
+  static CZoltBatteryTotal total(&firmware);
+  BYTE record[309];
+  for (auto _ : state) {
+    total.Update();
+    total.GetBatteryStatus(0, record);
+    benchmark::DoNotOptimize(record[8]);
+  }
+}
+BENCHMARK(BM_BatteryStatusDirect)->Threads(1)->UseRealTime();
 
 }  // namespace

@@ -269,18 +269,6 @@ bool WithBattery(DWORD index, const std::function<void(BatteryInBay&)>& body) {
   });
 }
 
-bool LinePower() {
-  return Locked([](Pack& p) { return p.linePower; });
-}
-
-void SetLinePower(bool on) {
-  Locked([&](Pack& p) {
-    p.linePower = on;
-    PublishPowerStatus(p);
-    return 0;
-  });
-}
-
 void AdvanceBatteries(double seconds) {
   Locked([&](Pack& p) {
     PassTime(p, seconds);

@@ -30,8 +30,6 @@ struct BatteryInBay {
 };
 bool WithBattery(DWORD index, const std::function<void(BatteryInBay&)>& body);
 
-bool LinePower();
-void SetLinePower(bool on);
 // Lets the seconds pass on the batteries: charging, discharging, thresholds.
 void AdvanceBatteries(double seconds);
 

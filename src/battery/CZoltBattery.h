@@ -81,8 +81,6 @@ class CZoltBattery {
   DWORD GetDischargeState() const { return m_dischargeState; }
   const CString& GetConditionDate() const { return m_conditionDate; }
   int GetConditionNumber() const { return m_conditionNumber; }
-  DWORD GetDischargeAllowed() const { return m_dischargeAllowed; }
-  CZoltExtDllQkpwr* GetFirmwareInterface() const { return m_firmware; }
 
  protected:
   // The combined battery merges into its batteries' records.

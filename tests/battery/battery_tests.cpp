@@ -5,9 +5,14 @@
 
 #include "battery/CZoltBattery.h"
 #include "emu/clock.h"
+#include "emu/loader.h"
 #include "emu/machine.h"
 #include "emu/registry.h"
 #include "notebook/background_window.h"
+#include "notebook/drive_files.h"
+#include "notebook/named_profiles.h"
+#include "notebook/notebook.h"
+#include "notebook/state_keys.h"
 #include "scripted_firmware.h"
 
 namespace {
@@ -222,6 +227,39 @@ TEST_F(BatteryTest, WattageFromVoltageAndCurrent) {
   }
 }
 
+TEST_F(BatteryTest, TimesAreFormattedWithTheirFirstDecimalDigit) {
+  constexpr UINT kText = 1040;
+  emu::loader::RegisterComponent({.match = u"C:\\Scripted\\texts.dll", .strings = {{kText, u"%d.%d h, %d.%d h new"}}});
+  notebook::PutFile(u"C:\\Scripted\\texts.dll", "texts\n");
+  HMODULE texts = LoadLibraryW(u"C:\\Scripted\\texts.dll");
+  ASSERT_NE(texts, nullptr);
+  AfxSetResourceHandle(texts);
+  struct Case {
+    DWORD timeValid, fullCharge;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {1, 500, u"3.0 h, 6.0 h new"},
+      {1, 1000, u"3.0 h, 3.5 h new"},
+      {0, 500, u""},
+  };
+  for (const Case& c : cases) {
+    battery::StatusRecord& r = Record(1);
+    r.SetDword<Status::kTime>(90);
+    r.SetDword<Status::kPercent>(50);
+    r.SetDword<Status::kTimeValid>(c.timeValid);
+    r.SetDword<Status::kFullChargeValid>(1);
+    r.SetDword<Status::kFullCharge>(c.fullCharge);
+    r.SetDword<Status::kDesignValid>(1);
+    r.SetDword<Status::kDesign>(1000);
+    auto b = Make(1);
+    ASSERT_TRUE(b->Update());
+    EXPECT_EQ(std::u16string(b->FormatTimes(kText).GetString()), std::u16string(c.text));
+  }
+  AfxSetResourceHandle(nullptr);
+  FreeLibrary(texts);
+}
+
 class BatteryThresholdTest : public BatteryTest {
  protected:
   void SetUp() override {
@@ -343,6 +381,50 @@ TEST_F(BatteryTest, TheDatePassesSixMonthsAndItsYearsLater) {
     ASSERT_TRUE(b->Update());
     EXPECT_EQ(b->IsDatePassed() != FALSE, c.passed) << c.date << " + " << c.years;
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string KeyValue(const std::string& key) {
+  for (const notebook::StateKey& k : notebook::StateKeys()) {
+    if (k.key == key) return k.get();
+  }
+  return "missing";
+}
+
+// The charge-control calls reach the notebook's battery.
+TEST(BatteryChargeControl, SetsReachTheBatteryAndRefusalsAnswerFalse) {
+  notebook::Profile profile = notebook::ProfileNamed("two_batteries");
+  profile.batteries.batteries[1].inhibitCapable = true;
+  profile.batteries.batteries[1].stopThresholdCapable = false;
+  profile.batteries.batteries[1].dischargeCapable = false;
+  notebook::Install(profile);
+  CZoltExtDllQkpwr firmware(CString(profile.installDir));
+  CZoltBattery first(1, &firmware);
+  CZoltBattery second(2, &firmware);
+  EXPECT_EQ(first.GetCapabilities(), 1u | 2u | 16u);
+  EXPECT_EQ(second.GetCapabilities(), 1u | 4u);
+
+  EXPECT_TRUE(first.SetChargeStopThreshold(60));
+  EXPECT_TRUE(first.SetChargeStartThreshold(40));
+  EXPECT_TRUE(first.SetForcedDischarge(TRUE));
+  EXPECT_EQ(KeyValue("battery1.stop_threshold"), "60");
+  EXPECT_EQ(KeyValue("battery1.start_threshold"), "40");
+  EXPECT_EQ(KeyValue("battery1.discharge"), "1");
+  ASSERT_TRUE(first.Update());
+  EXPECT_EQ(first.GetDischargeState(), 1u);
+  EXPECT_TRUE(first.SetForcedDischarge(FALSE));
+  EXPECT_EQ(KeyValue("battery1.discharge"), "0");
+  EXPECT_FALSE(first.ClearInhibitCharge());  // no inhibit capability
+
+  std::string error;
+  ASSERT_TRUE(notebook::SetStateKey("battery2.inhibit", "1", error));
+  EXPECT_TRUE(second.ClearInhibitCharge());
+  EXPECT_EQ(KeyValue("battery2.inhibit"), "0");
+  EXPECT_FALSE(second.SetChargeStopThreshold(60));
+  EXPECT_FALSE(second.SetForcedDischarge(TRUE));
 }
 
 }  // namespace

@@ -215,3 +215,29 @@ TEST_F(Zoltctl, RefusedSchemeArgumentsExitTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Zoltctl, BatteryStatusThroughTheDriverAndTimePassingInTheState) {
+  const Outcome raw = Zolt("ioctl 0x6024 00000000 --out 309");
+  ASSERT_EQ(raw.status, 0) << raw.err;
+  EXPECT_EQ(raw.out.rfind("hr=0x00000000 bytes=309 out=3501000000000000010000", 0), 0u) << raw.out;
+
+  const std::string state = "--state " + (dir_ / "machine").string();
+  const Outcome charging = Zolt(state + " battery");
+  ASSERT_EQ(charging.status, 0) << charging.err;
+  EXPECT_NE(charging.out.find("state:          charging\n"), std::string::npos) << charging.out;
+  EXPECT_NE(charging.out.find("charge:         80 %\n"), std::string::npos) << charging.out;
+
+  ASSERT_EQ(Zolt(state + " notebook set battery.ac 0").status, 0);
+  ASSERT_EQ(Zolt(state + " notebook advance 3600").status, 0);
+  const Outcome later = Zolt(state + " battery 1");
+  EXPECT_NE(later.out.find("state:          discharging (powers the notebook)\n"), std::string::npos) << later.out;
+  EXPECT_NE(later.out.find("remaining:      24800 mWh\n"), std::string::npos) << later.out;
+
+  const Outcome flags = Zolt(state + " battery flags 1");
+  EXPECT_NE(flags.out.find("built in (non-replaceable): yes"), std::string::npos) << flags.out;
+  EXPECT_EQ(Zolt(state + " battery 3").status, 2);
+}
+
+}  // namespace
