@@ -86,8 +86,10 @@ class SimulatedBattery {
   void FillExtended(BYTE* extended) const;
 
  private:
-  // The charge (mWh) at which the firmware ends a forced discharge: the stop
-  // threshold's, while the discharge is the forced one's alone; 0 for none.
+  // A forced discharge of a battery above its stop threshold ends when the
+  // charge has come down to it, as the firmware brings a battery into its
+  // band: that charge in mWh, or 0 when no such end is due (at or below the
+  // threshold the discharge runs on, and on battery power the notebook's load does).
   double ForcedDischargeEndsAt(bool linePower, bool powersNotebook) const;
 
   BatteryConfig m_config;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "notebook/background_window.h"
 #include "notebook/named_profiles.h"
 #include "notebook/notebook.h"
+#include "notebook/state_keys.h"
 #include "platform/CZoltExtDllQkpwr.h"
 
 namespace {
@@ -190,7 +192,8 @@ TEST_F(BatteryHealthModeTest, WhatHoldsBackTheDischarge) {
     FreshMachine();
     Install();
     SetCharge(1, c.percent);
-    notebook::SetLinePower(!c.onBattery);
+    std::string error;
+    ASSERT_TRUE(notebook::SetStateKey("battery.ac", c.onBattery ? "0" : "1", error)) << error;
     total_->Update();
 
     Mode().Enter();
