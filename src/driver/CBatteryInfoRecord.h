@@ -31,7 +31,6 @@ class CBatteryInfoRecord {
   CString GetLabelPiece() const;
 
   int GetIndex() const { return m_index; }
-  CZoltBattery* GetBattery() const { return m_battery; }
   const CString& GetNamePiece() const { return m_name; }
   bool IsTwoPresent() const { return m_twoPresent; }
   // Condition flag 1 with the status level at +289 nonzero.

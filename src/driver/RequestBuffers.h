@@ -17,9 +17,8 @@ struct RequestBuffers {
 };
 
 enum class SwitchOperation : BYTE { Get = 1, Set = 2 };
-// The requested values of a set, bits 8 and 9 of the input word.
+// The requested value of a set's first switch, bit 8 of the input word.
 inline constexpr DWORD kSwitchFirstValue = 0x100;
-inline constexpr DWORD kSwitchSecondValue = 0x200;
 
 // The 32-bit little-endian words of the buffers.
 DWORD ReadWordLe(const void* p);
