@@ -1,10 +1,12 @@
 #include "battery_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 
 #include "command_line.h"
+#include "win_string.h"
 
 namespace zoltctl {
 namespace {
@@ -12,7 +14,15 @@ namespace {
 constexpr ULONG kBatteryStatus = 0x6024;
 constexpr ULONG kBatteryNonReplaceable = 0x604C;
 constexpr ULONG kBatteryExtFlag = 0x6050;
+constexpr ULONG kBatteryHealth = 0x6040;
+constexpr ULONG kBatteryText = 0x6048;
 constexpr size_t kStatusSize = 309;
+// The get/set word of the battery-health request.
+constexpr DWORD kHealthGet = 1;
+constexpr DWORD kHealthSet = 2;
+constexpr DWORD kHealthEnter = 0x100;
+// The text may change between the size query and the text request; a client asks again.
+constexpr int kTextTries = 3;
 
 // The firmware's condition bits of the status word.
 struct ConditionName {
@@ -69,9 +79,29 @@ int Selector(const std::string& text, const char* usage) {
   throw UsageError(std::string(usage));
 }
 
-constexpr char kUsage[] = "usage: zoltctl battery [0|1|2] | zoltctl battery flags 0|1|2";
+constexpr char kUsage[] =
+    "usage: zoltctl battery [0|1|2] | zoltctl battery flags 0|1|2 | zoltctl battery text | "
+    "zoltctl battery health [get|on|off]";
 
-std::vector<BYTE> IndexWord(int index) { return {static_cast<BYTE>(index), 0, 0, 0}; }
+std::vector<BYTE> Word(DWORD value) {
+  return {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
+          static_cast<BYTE>(value >> 24)};
+}
+
+std::vector<BYTE> IndexWord(int index) { return Word(static_cast<DWORD>(index)); }
+
+// UTF-16 units to UTF-8, with the text's "\r\n" as plain line ends.
+std::string TextOfUnits(const std::vector<BYTE>& bytes, size_t byteCount) {
+  std::u16string units(byteCount / 2, u'\0');
+  std::memcpy(units.data(), bytes.data(), units.size() * sizeof(char16_t));
+  const std::string text = ToUtf8(units);
+  std::string lines;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    lines += text[i];
+  }
+  return lines;
+}
 
 std::string Hex(HRESULT status) {
   char text[16];
@@ -84,6 +114,22 @@ std::string Hex(HRESULT status) {
 BatteryCommand ParseBatteryCommand(const std::vector<std::string>& args) {
   BatteryCommand command;
   if (args.empty()) return command;
+  if (args.size() == 1 && args[0] == "text") {
+    command.kind = BatteryCommand::Kind::Text;
+    return command;
+  }
+  if (args[0] == "health" && args.size() <= 2) {
+    command.kind = BatteryCommand::Kind::Health;
+    const std::string operation = args.size() == 2 ? args[1] : "get";
+    if (operation == "on") {
+      command.health = BatteryCommand::HealthOperation::On;
+    } else if (operation == "off") {
+      command.health = BatteryCommand::HealthOperation::Off;
+    } else if (operation != "get") {
+      throw UsageError(kUsage);
+    }
+    return command;
+  }
   if (args.size() == 1) {
     command.index = Selector(args[0], kUsage);
     return command;
@@ -142,7 +188,56 @@ std::string DescribeBatteryStatus(const std::vector<BYTE>& r, bool combined) {
   return out.str();
 }
 
+std::string FetchBatteryText(const SendRequest& send, HRESULT& status) {
+  for (int attempt = 1; attempt <= kTextTries; ++attempt) {
+    const RequestReply size = send(kBatteryText, Word(0), 4);
+    status = size.status;
+    if (size.status < 0 || size.bytes < 4) return std::string();
+    const size_t bufferBytes = static_cast<size_t>(Field(size.output, 0)) * sizeof(char16_t);
+    const RequestReply text = send(kBatteryText, Word(static_cast<DWORD>(bufferBytes)), bufferBytes);
+    status = text.status;
+    if (text.status >= 0) return TextOfUnits(text.output, std::min(text.bytes, text.output.size()));
+  }
+  return std::string();
+}
+
+namespace {
+
+int RunText(const SendRequest& send, std::ostream& out) {
+  HRESULT status = 0;
+  const std::string text = FetchBatteryText(send, status);
+  if (status < 0) {
+    out << "battery text refused: hr=" << Hex(status) << "\n";
+    return 1;
+  }
+  out << (text.empty() ? "(the driver has no battery text now)\n" : text);
+  return 0;
+}
+
+int RunHealth(BatteryCommand::HealthOperation operation, const SendRequest& send, std::ostream& out) {
+  DWORD word = kHealthGet;
+  if (operation == BatteryCommand::HealthOperation::On) word = kHealthSet | kHealthEnter;
+  if (operation == BatteryCommand::HealthOperation::Off) word = kHealthSet;
+  const RequestReply reply = send(kBatteryHealth, Word(word), 4);
+  if (reply.status < 0 || reply.bytes < 4) {
+    out << "battery health refused: hr=" << Hex(reply.status) << "\n";
+    return 1;
+  }
+  const DWORD state = Field(reply.output, 0);
+  out << "battery 1 built in:   " << ((state & 1) != 0 ? "yes" : "no") << "\n";
+  if ((state & 1) != 0) {
+    out << "battery-health mode:  " << ((state & 2) != 0 ? "on (charging between 45 % and 50 %)" : "off") << "\n";
+  } else {
+    out << "battery-health mode:  not offered for battery 1 (a set still acts on a built-in battery 2)\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
 int RunBatteryCommand(const BatteryCommand& command, const SendRequest& send, std::ostream& out) {
+  if (command.kind == BatteryCommand::Kind::Text) return RunText(send, out);
+  if (command.kind == BatteryCommand::Kind::Health) return RunHealth(command.health, send, out);
   if (command.kind == BatteryCommand::Kind::Status) {
     const RequestReply reply = send(kBatteryStatus, IndexWord(command.index), kStatusSize);
     if (reply.status < 0 || reply.bytes < kStatusSize) {

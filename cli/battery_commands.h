@@ -11,10 +11,12 @@
 namespace zoltctl {
 
 struct BatteryCommand {
-  enum class Kind { Status, Flags };
+  enum class Kind { Status, Flags, Text, Health };
+  enum class HealthOperation { Get, On, Off };
   Kind kind = Kind::Status;
   // Status: 0 both batteries combined, 1 or 2 one battery; Flags: the selector 0 to 2.
   int index = 0;
+  HealthOperation health = HealthOperation::Get;
 };
 
 // The words after "battery"; throws UsageError.
@@ -30,6 +32,10 @@ using SendRequest = std::function<RequestReply(ULONG code, const std::vector<BYT
 // Sends the command's requests and prints their answers; the exit status
 // (1 when the driver refused a request).
 int RunBatteryCommand(const BatteryCommand& command, const SendRequest& send, std::ostream& out);
+
+// The battery text as the driver's client shows it: the size query, then the
+// text in a buffer of that size; line breaks as this system writes them.
+std::string FetchBatteryText(const SendRequest& send, HRESULT& status);
 
 // The 309-byte status record as lines of "name: value"; the combined record
 // (index 0) tells no design capacity, which it takes from one battery only.

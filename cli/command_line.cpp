@@ -140,7 +140,7 @@ const CommandEntry kCommands[] = {
      "notebook show | notebook set KEY VALUE | notebook advance SECONDS   the simulated notebook's hardware state "
      "(advance: time passes on its batteries)",
      ParseNotebook},
-    {"battery", "battery [0|1|2] | battery flags 0|1|2   the batteries' status (0: combined) and flags, as the driver reports them",
+    {"battery", "battery [0|1|2] | battery flags 0|1|2 | battery text | battery health [get|on|off]   the batteries' status (0: combined) and flags, the battery text and the battery-health mode, as the driver reports them",
      [](const Words& args) -> Command { return ParseBatteryCommand(args); }},
     {"scheme", "scheme list | scheme show [SCHEME] | scheme set SCHEME SETTING ac|dc VALUE   the power schemes (SCHEME: a GUID or active)",
      ParseScheme},

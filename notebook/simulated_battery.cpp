@@ -41,6 +41,12 @@ void SimulatedBattery::SetStopThreshold(DWORD percent) {
   if (percent == 0) m_heldAtStop = false;
 }
 
+double SimulatedBattery::ForcedDischargeEndsAt(bool linePower, bool powersNotebook) const {
+  if (!m_forcedDischarge || m_stopThreshold == 0 || (!linePower && powersNotebook)) return 0;
+  const double floor = static_cast<double>(m_stopThreshold) * m_config.fullChargeCapacity / 100.0;
+  return m_charge + m_fraction > floor ? floor : 0;
+}
+
 BatteryActivity SimulatedBattery::Activity(bool linePower, bool powersNotebook) const {
   if (!m_config.present) return BatteryActivity::Idle;
   if (m_forcedDischarge || !linePower) {
@@ -62,9 +68,11 @@ double SimulatedBattery::SecondsToChange(bool linePower, bool powersNotebook) co
       return m_config.chargeRate == 0 ? std::numeric_limits<double>::infinity()
                                       : missing * kSecondsPerHour / m_config.chargeRate;
     }
-    case BatteryActivity::Discharging:
+    case BatteryActivity::Discharging: {
+      const double floor = ForcedDischargeEndsAt(linePower, powersNotebook);
       return m_config.dischargeRate == 0 ? std::numeric_limits<double>::infinity()
-                                         : (m_charge + m_fraction) * kSecondsPerHour / m_config.dischargeRate;
+                                         : (m_charge + m_fraction - floor) * kSecondsPerHour / m_config.dischargeRate;
+    }
     case BatteryActivity::Idle:
       break;
   }
@@ -76,8 +84,13 @@ void SimulatedBattery::PassTime(double seconds, bool linePower, bool powersNoteb
   if (activity == BatteryActivity::Idle || seconds <= 0) return;
   const DWORD rate = activity == BatteryActivity::Charging ? m_config.chargeRate : m_config.dischargeRate;
   const double moved = rate * seconds / kSecondsPerHour;
+  const double floor = activity == BatteryActivity::Discharging ? ForcedDischargeEndsAt(linePower, powersNotebook) : 0;
   double level = m_charge + m_fraction + (activity == BatteryActivity::Charging ? moved : -moved);
   level = std::clamp(level, 0.0, static_cast<double>(m_config.fullChargeCapacity));
+  if (floor > 0 && level <= floor) {
+    level = floor;
+    m_forcedDischarge = false;
+  }
   m_charge = static_cast<DWORD>(level);
   m_fraction = level - m_charge;
   if (activity == BatteryActivity::Charging && m_stopThreshold != 0 && Percent() >= m_stopThreshold) {

@@ -86,6 +86,12 @@ class SimulatedBattery {
   void FillExtended(BYTE* extended) const;
 
  private:
+  // A forced discharge of a battery above its stop threshold ends when the
+  // charge has come down to it, as the firmware brings a battery into its
+  // band: that charge in mWh, or 0 when no such end is due (at or below the
+  // threshold the discharge runs on, and on battery power the notebook's load does).
+  double ForcedDischargeEndsAt(bool linePower, bool powersNotebook) const;
+
   BatteryConfig m_config;
   DWORD m_charge = 0;
   double m_fraction = 0;  // of a mWh, carried between stretches of time

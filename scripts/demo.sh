@@ -45,3 +45,12 @@ run notebook set battery.ac 0
 run notebook advance 3600
 echo "\$ zoltctl battery 1    # an hour later on battery power"
 "$zoltctl" --state "$state" battery 1
+run battery text
+echo "# The battery-health mode: built-in battery 1 charges between 45 % and 50 %; a fuller one is discharged to 50 %."
+run notebook set battery.ac 1
+run battery health on
+run notebook advance 7200
+echo "\$ zoltctl battery 1    # two hours later: down to 50 %"
+"$zoltctl" --state "$state" battery 1
+run battery health get
+run battery health off

@@ -81,6 +81,8 @@ class CZoltBattery {
   DWORD GetDischargeState() const { return m_dischargeState; }
   const CString& GetConditionDate() const { return m_conditionDate; }
   int GetConditionNumber() const { return m_conditionNumber; }
+  // The controller's firmware-interface wrapper, which the battery reads through.
+  CZoltExtDllQkpwr* GetFirmwareInterface() const { return m_firmware; }
 
  protected:
   // The combined battery merges into its batteries' records.

@@ -31,6 +31,14 @@ class CZoltBatteryTotal : public CZoltBattery {
   // Under the lock: the extended record of battery 1 or 2; FALSE for another index.
   BOOL GetBatteryExtInfo(int index, BYTE* extended);
 
+  // Runs reader under the lock, so that all it reads of both batteries is of
+  // one update; the lock may be taken again inside (GetBatteryStatus).
+  template <class Reader>
+  void ReadLocked(Reader&& reader) {
+    CSingleLock lock(m_lock.get(), TRUE);
+    reader();
+  }
+
   CZoltBattery* GetBattery1() const { return m_battery1.get(); }
   CZoltBattery* GetBattery2() const { return m_battery2.get(); }
   DWORD GetActivity() const { return m_activity; }

@@ -5,6 +5,8 @@
 #include <new>
 
 #include "battery/BatteryRecords.h"
+#include "battery/CBatteryHealthMode.h"
+#include "driver/CBatteryInfoReport.h"
 #include "driver/CDeviceCallback.h"
 #include "driver/CDriverModule.h"
 #include "platform/Trace.h"
@@ -35,7 +37,8 @@ const ControlCodeEntry kControlCodes[] = {
     {IOCTL_ZOLT_EBL_SWITCH, 4, 0, &CIoQueueCallback::OnEblSwitch, nullptr},
     {IOCTL_ZOLT_BATTERY_HEALTH, 4, 4, nullptr, &CIoQueueCallback::OnBatteryHealth},
     {IOCTL_ZOLT_POLL_NOTIFICATION, 0, 4, &CIoQueueCallback::OnPollNotification, nullptr},
-    {IOCTL_ZOLT_BATTERY_TEXT, 4, 4, &CIoQueueCallback::OnBatteryText, nullptr},
+    // Its output's minimum depends on the text: the handler retrieves it.
+    {IOCTL_ZOLT_BATTERY_TEXT, 4, 0, &CIoQueueCallback::OnBatteryText, nullptr},
     {IOCTL_ZOLT_BATTERY_NONREPLACEABLE, 4, 0, &CIoQueueCallback::OnBatteryNonReplaceable, nullptr},
     {IOCTL_ZOLT_BATTERY_EXT_FLAG, 4, 0, &CIoQueueCallback::OnBatteryExtFlag, nullptr},
 };
@@ -189,9 +192,7 @@ HRESULT CIoQueueCallback::ReportExtendedByte(const RequestBuffers& buffers, SIZE
 // reaches it fails plainly rather than reporting success.
 HRESULT CIoQueueCallback::OnEblStatus(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
 HRESULT CIoQueueCallback::OnEblSwitch(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
-HRESULT CIoQueueCallback::OnBatteryText(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
 HRESULT CIoQueueCallback::OnIsscSwitch(SwitchOperation, DWORD, DWORD&) { return E_NOTIMPL; }
-HRESULT CIoQueueCallback::OnBatteryHealth(SwitchOperation, DWORD, DWORD&) { return E_NOTIMPL; }
 
 HRESULT CIoQueueCallback::OnDeviceSwitches(SwitchOperation operation, DWORD inputWord, DWORD& state) {
   return operation == SwitchOperation::Set ? SetDeviceSwitchState(inputWord, state)
@@ -261,5 +262,71 @@ HRESULT CIoQueueCallback::OnPollNotification(const RequestBuffers& buffers, SIZE
   CloseHandle(event);
   WriteWordLe(buffers.output, state);
   bytes = 4;
+  return S_OK;
+}
+
+HRESULT CIoQueueCallback::OnBatteryHealth(SwitchOperation operation, DWORD inputWord, DWORD& state) {
+  if (operation == SwitchOperation::Set) {
+    SetBatteryHealthState(inputWord, state);
+  } else {
+    GetBatteryHealthState(inputWord, state);
+  }
+  return S_OK;
+}
+
+void CIoQueueCallback::GetBatteryHealthState(DWORD /*inputWord*/, DWORD& state) {
+  state = 0;
+  CZoltBatteryTotal* total = g_DriverModule.GetBatteryTotal();
+  if (total->GetFirmwareInterface()->GetBiosBuildID() == CZoltExtDll::kMissingStatus) return;
+  const CBatteryHealthMode mode(total, total->GetBattery1());
+  if (!mode.IsBuiltIn()) return;
+  state |= kBatteryHealthBuiltIn;
+  if (mode.IsOn()) state |= kBatteryHealthOn;
+}
+
+// Acts on every built-in battery; the reply tells of battery 1 only. The
+// batteries are read afresh first: the mode decides from the last update
+// whether a battery is discharging, and a discharge that this mode started
+// after that update would otherwise be left running by a leave.
+void CIoQueueCallback::SetBatteryHealthState(DWORD inputWord, DWORD& state) {
+  CZoltBatteryTotal* total = g_DriverModule.GetBatteryTotal();
+  total->Update();
+  const bool enter = (inputWord & kSwitchFirstValue) != 0;
+  for (CZoltBattery* battery : {total->GetBattery1(), total->GetBattery2()}) {
+    if (battery == nullptr) continue;
+    CBatteryHealthMode mode(total, battery);
+    if (!mode.IsBuiltIn()) continue;
+    if (enter) {
+      mode.Enter();
+    } else {
+      mode.Exit();
+    }
+  }
+  GetBatteryHealthState(inputWord, state);
+}
+
+// N = 0 asks for the text's length with one unit for the terminator the
+// client adds; N > 0 is the client's buffer in bytes, which must hold the text
+// (sent without terminator). N is read before anything is written: the input
+// shares the buffer with the output.
+HRESULT CIoQueueCallback::OnBatteryText(const RequestBuffers& buffers, SIZE_T& bytes) {
+  const DWORD requested = ReadWordLe(buffers.input);
+  // The NLS flag is read only after the controller's first use has set it.
+  CZoltBatteryTotal* total = g_DriverModule.GetBatteryTotal();
+  const CBatteryInfoReport report(total, g_DriverModule.IsNLSEnabled());
+  const CString text = report.GetText();
+  const SIZE_T textBytes = static_cast<SIZE_T>(text.GetLength()) * sizeof(WCHAR);
+  PVOID output = nullptr;
+  SIZE_T outputSize = 0;
+  if (requested == 0) {
+    if (FAILED(buffers.request->RetrieveOutputBuffer(4, &output, &outputSize))) return E_INVALIDARG;
+    WriteWordLe(output, static_cast<DWORD>(text.GetLength()) + 1);
+    bytes = 4;
+    return S_OK;
+  }
+  if (requested < textBytes) return E_INVALIDARG;
+  if (FAILED(buffers.request->RetrieveOutputBuffer(textBytes, &output, &outputSize))) return E_INVALIDARG;
+  std::memcpy(output, text.GetString(), textBytes);
+  bytes = textBytes;
   return S_OK;
 }

@@ -35,6 +35,12 @@ class CIoQueueCallback final
   HRESULT OnIsscSwitch(SwitchOperation operation, DWORD inputWord, DWORD& state);
   HRESULT OnAirplaneMode(SwitchOperation operation, DWORD inputWord, DWORD& state);
   HRESULT OnBatteryHealth(SwitchOperation operation, DWORD inputWord, DWORD& state);
+  // The battery-health reply: bit 0 battery 1 is built in (and the firmware
+  // answers), bit 1 its battery-health mode is on.
+  static constexpr DWORD kBatteryHealthBuiltIn = 1;
+  static constexpr DWORD kBatteryHealthOn = 2;
+  void GetBatteryHealthState(DWORD inputWord, DWORD& state);
+  void SetBatteryHealthState(DWORD inputWord, DWORD& state);
 
   // The get and set operations of the device-switch and airplane-mode requests.
   HRESULT GetDeviceSwitchState(DWORD inputWord, DWORD& state);

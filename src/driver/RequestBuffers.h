@@ -21,6 +21,12 @@ DWORD ReadWordLe(const void* p);
 void WriteWordLe(void* p, DWORD value);
 
 enum class SwitchOperation : BYTE { Get = 1, Set = 2 };
+// The requested value of a set's first switch, bit 8 of the input word.
+inline constexpr DWORD kSwitchFirstValue = 0x100;
+
+// The 32-bit little-endian words of the buffers.
+DWORD ReadWordLe(const void* p);
+void WriteWordLe(void* p, DWORD value);
 
 // A switch request's work: for Get it reports the state word, for Set it
 // applies the requested bits of the input word first.

@@ -71,3 +71,9 @@ void FreeLanguageResources() {
   FreeLibrary(g_languageModule);
   g_languageModule = nullptr;
 }
+
+CString ResourceString(UINT id) {
+  CString text;
+  text.LoadString(id);
+  return text;
+}

@@ -11,3 +11,15 @@ BOOL LoadLanguageResourceDll(const CString& installDir, const CString& fileName,
 // Makes the loaded library, or none, the module's resource handle.
 void UseLanguageResources();
 void FreeLanguageResources();
+
+// The language library's string of that id; empty when it has none.
+CString ResourceString(UINT id);
+// The string with the arguments put into its placeholders. The text is the
+// library's, so it decides the length; formatting never reads an argument
+// that was not passed.
+template <class... Args>
+CString FormatResourceString(UINT id, const Args&... args) {
+  CString text;
+  text.Format(ResourceString(id), args...);
+  return text;
+}

@@ -84,7 +84,7 @@ TEST_F(DriverTest, HandlersRetrieveTheirBuffersByTheTablesMinimumSizes) {
       {IOCTL_ZOLT_BATTERY_HEALTH, Word(3), 4, E_INVALIDARG},
       {IOCTL_ZOLT_DEVICE_SWITCHES, Word(0x100), 4, E_INVALIDARG},
       {IOCTL_ZOLT_ISSC_SWITCH, get, 4, E_NOTIMPL},
-      {IOCTL_ZOLT_BATTERY_HEALTH, set, 4, E_NOTIMPL},
+      {IOCTL_ZOLT_BATTERY_HEALTH, set, 3, E_INVALIDARG},
       {IOCTL_ZOLT_BATTERY_STATUS, get, 308, E_INVALIDARG},
       {IOCTL_ZOLT_BATTERY_STATUS, {0, 0, 0}, 309, E_INVALIDARG},
       {IOCTL_ZOLT_EBL_STATUS, {}, 4, E_NOTIMPL},
@@ -94,7 +94,9 @@ TEST_F(DriverTest, HandlersRetrieveTheirBuffersByTheTablesMinimumSizes) {
       // Good buffers, but no peer objects on this machine: success without bytes.
       {IOCTL_ZOLT_POLL_NOTIFICATION, {}, 4, S_OK},
       {IOCTL_ZOLT_POLL_NOTIFICATION, {}, 3, E_INVALIDARG},
-      {IOCTL_ZOLT_BATTERY_TEXT, get, 3, E_INVALIDARG},
+      // The size query needs 4 output bytes; a text request needs room for the text.
+      {IOCTL_ZOLT_BATTERY_TEXT, Word(0), 3, E_INVALIDARG},
+      {IOCTL_ZOLT_BATTERY_TEXT, {0, 0, 0}, 4, E_INVALIDARG},
       {IOCTL_ZOLT_BATTERY_NONREPLACEABLE, {1, 0}, 4, E_INVALIDARG},
       {IOCTL_ZOLT_BATTERY_EXT_FLAG, get, 3, E_INVALIDARG},
   };
