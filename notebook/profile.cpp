@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "key_value_text.h"
+#include "named_profiles.h"
 #include "win_string.h"
 
 namespace notebook {
@@ -63,8 +64,25 @@ std::string ToText(const Profile& p) {
   return out.str();
 }
 
+// The named profile the machine started as, from its "profile" line: the
+// hardware that the text does not list comes from it.
+Profile BaseProfile(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto entry = ParseKeyValueLine(line);
+    if (!entry || entry->first != "profile") continue;
+    try {
+      return ProfileNamed(entry->second);
+    } catch (const std::invalid_argument&) {
+      throw std::runtime_error("notebook state: unknown profile in line: " + line);
+    }
+  }
+  return DefaultProfile();
+}
+
 Profile FromText(const std::string& text) {
-  Profile p;
+  Profile p = BaseProfile(text);
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
@@ -72,7 +90,7 @@ Profile FromText(const std::string& text) {
     if (!entry) continue;
     const auto& [key, value] = *entry;
     if (key == "profile") {
-      p.name = value;
+      continue;
     } else if (key == "os_version") {
       std::istringstream parts(value);
       std::string major, minor, build;

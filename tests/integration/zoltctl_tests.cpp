@@ -291,6 +291,13 @@ TEST_F(Zoltctl, ANotebookWithoutSwitchesReportsNone) {
   EXPECT_EQ(run.out, "switches: not present (word 0x00000000)\nairplane: cannot be switched (word 0x00000000)\n");
 }
 
+// The saved machine is the notebook it started as, also in what its text does not list.
+TEST_F(Zoltctl, AMachineStartedAsANamedNotebookStaysThatNotebook) {
+  const std::string state = "--state " + (dir_ / "machine").string() + " ";
+  EXPECT_EQ(Zolt("--profile no_switches " + state + "switches").out, "switches: not present (word 0x00000000)\n");
+  EXPECT_EQ(Zolt(state + "switches").out, "switches: not present (word 0x00000000)\n");
+}
+
 TEST_F(Zoltctl, ControllerShowNamesTheItemOfEachPlace) {
   const Outcome run = Zolt("controller show");
   EXPECT_EQ(run.status, 0) << run.err;

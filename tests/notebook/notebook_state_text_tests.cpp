@@ -118,6 +118,8 @@ TEST_F(NotebookText, AFileThatIsNotWholeAndRightIsRefusedNamingTheLine) {
       {"a minus one", Replaced("sensor.status = 0", "sensor.status = -1"), "-1"},
       {"a bad profile line", Replaced("native_x64 = yes", "native_x64 = 2"),
        "line " + std::to_string(LineOf("native_x64")) + ":"},
+      {"an unknown notebook", Replaced("profile = default", "profile = teapot"),
+       "line " + std::to_string(LineOf("profile")) + ": notebook state: unknown profile"},
       {"a negative profile number", Replaced("first_inst_id = ", "first_inst_id = -"),
        "line " + std::to_string(LineOf("first_inst_id")) + ":"},
   };

@@ -8,6 +8,7 @@
 
 #include "emu/machine.h"
 #include "emu/registry.h"
+#include "notebook/named_profiles.h"
 #include "notebook/notebook.h"
 #include "windows.h"
 
@@ -108,8 +109,8 @@ class NotebookState : public testing::Test {
 };
 
 TEST_F(NotebookState, SavesAReadableFileAndLoadsItBack) {
-  auto profile = notebook::DefaultProfile();
-  profile.name = "travel";
+  // A named notebook, changed further: both the name's hardware and the changes come back.
+  auto profile = notebook::ProfileNamed("no_fan");
   profile.systemLanguage = 0x0411;
   profile.nativeX64 = false;
   profile.languageFolders = {u"US", u"JP"};
@@ -120,13 +121,14 @@ TEST_F(NotebookState, SavesAReadableFileAndLoadsItBack) {
   std::ifstream in(dir_ / "notebook.txt");
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_NE(text.str().find("profile = travel\n"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("profile = no_fan\n"), std::string::npos) << text.str();
   EXPECT_NE(text.str().find("system_language = 0x411\n"), std::string::npos) << text.str();
 
   emu::LoadMachine(dir_);
   const auto loaded = notebook::InstalledProfile();
   ASSERT_TRUE(loaded);
   EXPECT_EQ(notebook::ToText(*loaded), notebook::ToText(profile));
+  EXPECT_FALSE(loaded->firmware.fanControl);
   HMODULE jp = LoadLibraryW(notebook::LanguageLibraryPath(profile, u"JP").c_str());
   EXPECT_NE(jp, nullptr);
   if (jp != nullptr) FreeLibrary(jp);
@@ -139,12 +141,13 @@ TEST_F(NotebookState, AnEditedFileIsLoaded) {
   std::stringstream saved;
   saved << std::ifstream(dir_ / "notebook.txt").rdbuf();
   const std::string state = saved.str().substr(saved.str().find("[state]"));
-  std::ofstream(dir_ / "notebook.txt") << "# edited\nprofile = edited\n\n  install_dir = C:\\Zolt  \nnative_x64 = no\n"
+  std::ofstream(dir_ / "notebook.txt") << "# edited\nprofile = no_switches\n\n  install_dir = C:\\Zolt  \nnative_x64 = no\n"
                                        << state;
   emu::LoadMachine(dir_);
   const auto loaded = notebook::InstalledProfile();
   ASSERT_TRUE(loaded);
-  EXPECT_EQ(loaded->name, "edited");
+  EXPECT_EQ(loaded->name, "no_switches");
+  EXPECT_FALSE(loaded->kernelDriver.switchesPresent);
   EXPECT_EQ(loaded->installDir, u"C:\\Zolt");
   EXPECT_FALSE(loaded->nativeX64);
   EXPECT_EQ(loaded->systemLanguage, notebook::DefaultProfile().systemLanguage);
