@@ -24,7 +24,8 @@ struct Classes {
 };
 
 Classes& classes() {
-  static Classes c;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static Classes& c = *new Classes;
   return c;
 }
 

@@ -29,7 +29,8 @@ struct Nodes {
 };
 
 Nodes& nodes() {
-  static Nodes n;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static Nodes& n = *new Nodes;
   return n;
 }
 

@@ -14,7 +14,8 @@ struct Drives {
 };
 
 Drives& drives() {
-  static Drives d;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static Drives& d = *new Drives;
   return d;
 }
 

@@ -20,7 +20,8 @@ bool SamePath(std::u16string_view a, std::u16string_view b) { return CompareNoCa
 }  // namespace
 
 ProcessTable& ProcessTable::Instance() {
-  static ProcessTable table;
+  // Never destroyed: a program thread may still end after the process's static destructors.
+  static ProcessTable& table = *new ProcessTable;
   return table;
 }
 

@@ -22,7 +22,8 @@ struct Store {
 };
 
 Store& store() {
-  static Store s;
+  // Never destroyed: a module still loaded at exit uses it from its destructors.
+  static Store& s = *new Store;
   return s;
 }
 
