@@ -35,7 +35,7 @@ struct CodeRule {
 
 const CodeRule kRules[] = {
     {0x600C, 4, 4, true, false},   {0x6010, 4, 4, true, true},     {0x6014, 4, 4, true, false},
-    {0x6024, 4, 309, false, false}, {0x6030, 0, 4, false, true},   {0x6034, 4, 0, false, true},
+    {0x6024, 4, 309, false, false}, {0x6030, 0, 4, false, false},  {0x6034, 4, 0, false, false},
     {0x6040, 4, 4, true, false},   {0x6044, 0, 4, false, false},   {0x6048, 4, 4, false, false},
     {0x604C, 4, 4, false, false},  {0x6050, 4, 4, false, false},
 };
