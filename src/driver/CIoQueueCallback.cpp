@@ -10,6 +10,8 @@
 #include "driver/CDeviceCallback.h"
 #include "driver/CDriverModule.h"
 #include "platform/Trace.h"
+#include "sleep/CIFFSConfig.h"
+#include "sleep/CISSCConfig.h"
 #include "driver/ExceptionBarrier.h"
 #include "driver/IoControlCodes.h"
 #include "windows.h"
@@ -192,7 +194,6 @@ HRESULT CIoQueueCallback::ReportExtendedByte(const RequestBuffers& buffers, SIZE
 // reaches it fails plainly rather than reporting success.
 HRESULT CIoQueueCallback::OnEblStatus(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
 HRESULT CIoQueueCallback::OnEblSwitch(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
-HRESULT CIoQueueCallback::OnIsscSwitch(SwitchOperation, DWORD, DWORD&) { return E_NOTIMPL; }
 
 HRESULT CIoQueueCallback::OnDeviceSwitches(SwitchOperation operation, DWORD inputWord, DWORD& state) {
   return operation == SwitchOperation::Set ? SetDeviceSwitchState(inputWord, state)
@@ -216,6 +217,36 @@ HRESULT CIoQueueCallback::SetDeviceSwitchState(DWORD inputWord, DWORD& state) {
     controller->SetDeviceSwitches(BitOf(inputWord, kRequestedFirst), BitOf(inputWord, kRequestedSecond));
   }
   return GetDeviceSwitchState(inputWord, state);
+}
+
+HRESULT CIoQueueCallback::OnIsscSwitch(SwitchOperation operation, DWORD inputWord, DWORD& state) {
+  if (operation == SwitchOperation::Set) {
+    SetIsscState(inputWord, state);
+  } else {
+    GetIsscState(inputWord, state);
+  }
+  return S_OK;
+}
+
+void CIoQueueCallback::GetIsscState(DWORD /*inputWord*/, DWORD& state) {
+  const CISSCConfig config;
+  WriteIsscState(config, state);
+}
+
+// The reply is the word written after the change; the get is not run again.
+void CIoQueueCallback::SetIsscState(DWORD inputWord, DWORD& state) {
+  CISSCConfig config;
+  const DWORD requested = BitOf(inputWord, kSwitchFirstValue);
+  if (config.IsCapable() != 0 && requested != (config.IsEnabled() ? 1u : 0u)) config.SetEnabled(requested);
+  WriteIsscState(config, state);
+  if (CIFFSConfig::GetInstance().IsSupported() != 0) state |= kIsscFlashStandbySupported;
+}
+
+void CIoQueueCallback::WriteIsscState(const CISSCConfig& config, DWORD& state) {
+  state = 0;
+  if (config.IsCapable() != 0) state |= kIsscCapable;
+  if (config.IsEnabled()) state |= kIsscOn;
+  if (config.IsAlwaysUpdatedEnabled()) state |= kIsscAlwaysUpdated;
 }
 
 HRESULT CIoQueueCallback::OnAirplaneMode(SwitchOperation operation, DWORD inputWord, DWORD& state) {
