@@ -54,3 +54,11 @@ echo "\$ zoltctl battery 1    # two hours later: down to 50 %"
 "$zoltctl" --state "$state" battery 1
 run battery health get
 run battery health off
+
+# Smart Connect: switching it switches the kernel driver's fast flash standby with it.
+run smartconnect get
+run smartconnect on
+show kernel.flash_standby
+run smartconnect get
+run smartconnect off
+show kernel.flash_standby
