@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "battery/BatteryRecords.h"
@@ -58,6 +59,13 @@ constexpr DWORD kStateSecondPresentBit = 1u << 1;
 constexpr DWORD kAirplaneModeOn = 1u << 1;
 constexpr DWORD kRequestedFirst = 1u << 8;
 constexpr DWORD kRequestedSecond = 1u << 9;
+
+// Parallel Smart Connect sets run one after the other, so that the switch in
+// the registry and the driver's fast flash standby end in the same state.
+std::mutex& IsscSetLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 DWORD BitOf(DWORD word, DWORD mask) { return (word & mask) != 0 ? 1 : 0; }
 
@@ -235,6 +243,7 @@ void CIoQueueCallback::GetIsscState(DWORD /*inputWord*/, DWORD& state) {
 
 // The reply is the word written after the change; the get is not run again.
 void CIoQueueCallback::SetIsscState(DWORD inputWord, DWORD& state) {
+  const std::lock_guard<std::mutex> guard(IsscSetLock());
   CISSCConfig config;
   const DWORD requested = BitOf(inputWord, kSwitchFirstValue);
   if (config.IsCapable() != 0 && requested != (config.IsEnabled() ? 1u : 0u)) config.SetEnabled(requested);

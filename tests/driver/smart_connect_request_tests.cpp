@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/IoControlCodes.h"
@@ -137,6 +139,44 @@ TEST_F(SmartConnectRequest, AnOperationOtherThanGetOrSetIsRefused) {
     EXPECT_EQ(result.information, 0u) << input;
   }
   EXPECT_EQ(RegistryDword(kUserIsscKey, u"EnableISSC"), std::nullopt);
+}
+
+// Parallel sets leave the switch and the driver agreeing, and the log's lines whole.
+TEST_F(SmartConnectRequest, ParallelSetsEndWithTheSwitchAndTheDriverAgreeing) {
+  notebook::Install(notebook::DefaultProfile());
+  ASSERT_TRUE(emu::registry::SetDword(u"HKLM\\SOFTWARE\\Intel\\Intel Smart Connect Technology\\Always Updated",
+                                      u"PeriodicWakeEnabled", 1));
+  StartHost();
+  constexpr int kClients = 8;
+  constexpr int kRequests = 6;
+  std::vector<std::vector<DWORD>> replies(kClients);
+  std::vector<std::thread> clients;
+  for (int i = 0; i < kClients; ++i) {
+    clients.emplace_back([&, i] {
+      for (int r = 0; r < kRequests; ++r) replies[i].push_back(Issc((i + r) % 2 == 0 ? kOn : kOff));
+    });
+  }
+  for (std::thread& t : clients) t.join();
+
+  for (const auto& client : replies) {
+    for (const DWORD reply : client) EXPECT_EQ(reply & 0x105u, 0x105u) << std::hex << reply;
+  }
+  const bool driverOn = notebook::CurrentKernelDriverState().flashStandbyEnabled;
+  EXPECT_EQ(RegistryDword(kUserIsscKey, u"EnableISSC"), driverOn ? 1u : 0u);
+  const auto log = emu::files::ReadBytes(u"C:\\ProgramData\\Tavrin\\Zolt\\ISSC.log");
+  ASSERT_TRUE(log);
+  // A writer that waits past the log's bound in the virtual clock drops its
+  // line; every line that is there is whole.
+  const std::regex line(R"(\d{4}/\d\d/\d\d \d\d:\d\d:\d\d: Always Updated of iSCT is enabled\.\r\n)");
+  size_t lines = 0;
+  for (size_t at = 0; at < log->size(); ++lines) {
+    const size_t end = log->find('\n', at);
+    ASSERT_NE(end, std::string::npos) << log->substr(at);
+    EXPECT_TRUE(std::regex_match(log->substr(at, end + 1 - at), line)) << log->substr(at, end + 1 - at);
+    at = end + 1;
+  }
+  EXPECT_GE(lines, 1u);
+  EXPECT_LE(lines, static_cast<size_t>(kClients * kRequests));
 }
 
 }  // namespace
