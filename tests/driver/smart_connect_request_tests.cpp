@@ -127,8 +127,10 @@ TEST_F(SmartConnectRequest, ThePeriodicWakeSettingIsReportedAndLogged) {
   EXPECT_EQ(Issc(kOn), 0x107u);
   const auto log = emu::files::ReadBytes(u"C:\\ProgramData\\Tavrin\\Zolt\\ISSC.log");
   ASSERT_TRUE(log);
-  EXPECT_EQ(*log, std::string("2026/12/31 10:00:00: Always Updated of iSCT is enabled.\r\n") +
-                      "2026/12/31 10:00:00: Always Updated of iSCT is enabled.\r\n");
+  // One line for each request that found it on; the driver's own threads may
+  // have moved the virtual clock, so the time is not pinned here.
+  const std::regex lines(R"((\d{4}/\d\d/\d\d \d\d:\d\d:\d\d: Always Updated of iSCT is enabled\.\r\n){2})");
+  EXPECT_TRUE(std::regex_match(*log, lines)) << *log;
 }
 
 TEST_F(SmartConnectRequest, AnOperationOtherThanGetOrSetIsRefused) {
