@@ -148,6 +148,7 @@ const CommandEntry kCommands[] = {
     {"airplane", "airplane [get | on | off]   airplane mode", AsCommand<ParseAirplane>},
     {"poll", "poll   poll the product's notification", AsCommand<ParsePoll>},
     {"peer", "peer notify create|signal|close|hold|release   the product's other process and its notification objects (in a shell they live as long as it)", AsCommand<ParsePeer>},
+    {"smartconnect", "smartconnect [get | on | off]   Smart Connect and, when switched, fast flash standby", [](const Words& args) -> Command { return ParseSmartConnectCommand(args); }},
     {"controller", "controller show   the controller's capability facts and its twelve extension items", AsCommand<ParseController>},
     {"ebl", "ebl [status | on | off | items | enable ITEM 0|1]   the Extreme Battery Life mode: its state and estimate, switching it, its items and what they saved, an item's enable value", [](const Words& args) -> Command { return ParseEblCommand(args); }},
     {"shell", "shell   read commands from standard input, one a line",

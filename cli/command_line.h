@@ -11,6 +11,7 @@
 #include "battery_commands.h"
 #include "controller_command_line.h"
 #include "ebl_command_line.h"
+#include "smart_connect_command.h"
 #include "win_guid.h"
 #include "win_types.h"
 
@@ -56,7 +57,7 @@ struct SchemeSet {
 };
 using Command = std::variant<Help, Shell, Ioctl, RegImport, RegExport, NotebookShow, NotebookSet, SchemeList, SchemeShow,
                              SchemeSet, BatteryCommand, NotebookAdvance, ControllerCommand,
-                             EblCommand>;
+                             SmartConnectCommand, EblCommand>;
 
 struct Invocation {
   std::optional<std::filesystem::path> state;  // --state DIR

@@ -153,14 +153,15 @@ class Session {
     notebook::AdvanceBatteries(advance.seconds);
     return 0;
   }
+  // The driver's requests as the command runners send them.
+  zoltctl::SendRequest Requests() {
+    return [this](ULONG code, const std::vector<BYTE>& input, size_t outputSize) {
+      const auto result = client_->DeviceIoControl(code, input, outputSize);
+      return zoltctl::RequestReply{result.status, result.information, result.output};
+    };
+  }
   int Do(const zoltctl::BatteryCommand& battery) {
-    return zoltctl::RunBatteryCommand(
-        battery,
-        [this](ULONG code, const std::vector<BYTE>& input, size_t outputSize) {
-          const auto result = client_->DeviceIoControl(code, input, outputSize);
-          return zoltctl::RequestReply{result.status, result.information, result.output};
-        },
-        std::cout);
+    return zoltctl::RunBatteryCommand(battery, Requests(), std::cout);
   }
 
   int Do(const zoltctl::SchemeList&) {
@@ -176,6 +177,9 @@ class Session {
     return 0;
   }
 
+  int Do(const zoltctl::SmartConnectCommand& command) {
+    return zoltctl::RunSmartConnectCommand(command, Requests(), std::cout);
+  }
   int Do(const zoltctl::ControllerCommand& command) { return zoltctl::RunControllerCommand(command, *client_, std::cout); }
   int Do(const zoltctl::EblCommand& command) { return zoltctl::RunEblCommand(command, *client_, std::cout); }
 

@@ -55,6 +55,14 @@ echo "\$ zoltctl battery 1    # two hours later: down to 50 %"
 run battery health get
 run battery health off
 
+# Smart Connect: switching it switches the kernel driver's fast flash standby with it.
+run smartconnect get
+run smartconnect on
+show kernel.flash_standby
+run smartconnect get
+run smartconnect off
+show kernel.flash_standby
+
 # The Extreme Battery Life mode, on a notebook where the product's setup made it available.
 ebl_state=$(mktemp -d)
 ebl_exports=$(mktemp -d)

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "battery/BatteryRecords.h"
@@ -11,6 +12,8 @@
 #include "driver/CDeviceCallback.h"
 #include "driver/CDriverModule.h"
 #include "platform/Trace.h"
+#include "sleep/CIFFSConfig.h"
+#include "sleep/CISSCConfig.h"
 #include "driver/ExceptionBarrier.h"
 #include "driver/IoControlCodes.h"
 #include "windows.h"
@@ -62,6 +65,13 @@ constexpr DWORD kStateSecondPresentBit = 1u << 1;
 constexpr DWORD kAirplaneModeOn = 1u << 1;
 constexpr DWORD kRequestedFirst = 1u << 8;
 constexpr DWORD kRequestedSecond = 1u << 9;
+
+// Parallel Smart Connect sets run one after the other, so that the switch in
+// the registry and the driver's fast flash standby end in the same state.
+std::mutex& IsscSetLock() {
+  static std::mutex lock;
+  return lock;
+}
 
 DWORD BitOf(DWORD word, DWORD mask) { return (word & mask) != 0 ? 1 : 0; }
 
@@ -224,10 +234,6 @@ HRESULT CIoQueueCallback::OnEblSwitch(const RequestBuffers& buffers, SIZE_T& byt
   return S_OK;
 }
 
-// The handler's own work is not built yet: until it is, each request that
-// reaches it fails plainly rather than reporting success.
-HRESULT CIoQueueCallback::OnIsscSwitch(SwitchOperation, DWORD, DWORD&) { return E_NOTIMPL; }
-
 HRESULT CIoQueueCallback::OnDeviceSwitches(SwitchOperation operation, DWORD inputWord, DWORD& state) {
   return operation == SwitchOperation::Set ? SetDeviceSwitchState(inputWord, state)
                                            : GetDeviceSwitchState(inputWord, state);
@@ -250,6 +256,37 @@ HRESULT CIoQueueCallback::SetDeviceSwitchState(DWORD inputWord, DWORD& state) {
     controller->SetDeviceSwitches(BitOf(inputWord, kRequestedFirst), BitOf(inputWord, kRequestedSecond));
   }
   return GetDeviceSwitchState(inputWord, state);
+}
+
+HRESULT CIoQueueCallback::OnIsscSwitch(SwitchOperation operation, DWORD inputWord, DWORD& state) {
+  if (operation == SwitchOperation::Set) {
+    SetIsscState(inputWord, state);
+  } else {
+    GetIsscState(inputWord, state);
+  }
+  return S_OK;
+}
+
+void CIoQueueCallback::GetIsscState(DWORD /*inputWord*/, DWORD& state) {
+  const CISSCConfig config;
+  WriteIsscState(config, state);
+}
+
+// The reply is the word written after the change; the get is not run again.
+void CIoQueueCallback::SetIsscState(DWORD inputWord, DWORD& state) {
+  const std::lock_guard<std::mutex> guard(IsscSetLock());
+  CISSCConfig config;
+  const DWORD requested = BitOf(inputWord, kSwitchFirstValue);
+  if (config.IsCapable() != 0 && requested != (config.IsEnabled() ? 1u : 0u)) config.SetEnabled(requested);
+  WriteIsscState(config, state);
+  if (CIFFSConfig::GetInstance().IsSupported() != 0) state |= kIsscFlashStandbySupported;
+}
+
+void CIoQueueCallback::WriteIsscState(const CISSCConfig& config, DWORD& state) {
+  state = 0;
+  if (config.IsCapable() != 0) state |= kIsscCapable;
+  if (config.IsEnabled()) state |= kIsscOn;
+  if (config.IsAlwaysUpdatedEnabled()) state |= kIsscAlwaysUpdated;
 }
 
 HRESULT CIoQueueCallback::OnAirplaneMode(SwitchOperation operation, DWORD inputWord, DWORD& state) {

@@ -6,6 +6,7 @@
 #include "wudf.h"
 
 class CDeviceCallback;
+class CISSCConfig;
 
 class CIoQueueCallback final
     : public CComObjectImpl<CIoQueueCallback, IQueueCallbackDeviceIoControl, &IID_IQueueCallbackDeviceIoControl> {
@@ -42,6 +43,16 @@ class CIoQueueCallback final
   void GetBatteryHealthState(DWORD inputWord, DWORD& state);
   void SetBatteryHealthState(DWORD inputWord, DWORD& state);
 
+  // The Smart Connect reply: bit 0 it can be used, bit 1 it is switched on,
+  // bit 2 the periodic-wake setting is on; after a set, bit 8 fast flash
+  // standby is supported.
+  static constexpr DWORD kIsscCapable = 1u << 0;
+  static constexpr DWORD kIsscOn = 1u << 1;
+  static constexpr DWORD kIsscAlwaysUpdated = 1u << 2;
+  static constexpr DWORD kIsscFlashStandbySupported = 1u << 8;
+  void GetIsscState(DWORD inputWord, DWORD& state);
+  void SetIsscState(DWORD inputWord, DWORD& state);
+
   // The get and set operations of the device-switch and airplane-mode requests.
   HRESULT GetDeviceSwitchState(DWORD inputWord, DWORD& state);
   HRESULT SetDeviceSwitchState(DWORD inputWord, DWORD& state);
@@ -52,6 +63,8 @@ class CIoQueueCallback final
   HRESULT Dispatch(IWDFIoRequest* request, ULONG controlCode, SIZE_T& bytes);
   // Bit 0 of the output word: the byte at offset of the selected battery's extended record is nonzero.
   HRESULT ReportExtendedByte(const RequestBuffers& buffers, SIZE_T& bytes, size_t offset);
+  // Bits 0 to 2 of the Smart Connect reply, as the configuration reads now.
+  static void WriteIsscState(const CISSCConfig& config, DWORD& state);
 
   IWDFIoQueue* m_fxQueue = nullptr;       // no reference: the queue holds this object
   CDeviceCallback* m_device = nullptr;  // no reference; null: the queue has no device

@@ -271,6 +271,26 @@ TEST_F(Zoltctl, AirplaneModeSetInOneRunIsReadInTheNext) {
   EXPECT_EQ(run.out, "switches: present, first on, second on (word 0x00000303)\n");
 }
 
+TEST_F(Zoltctl, SmartConnectSetInOneRunSwitchesFastFlashStandbyAndIsReadInTheNext) {
+  const std::string state = "--state " + (dir_ / "machine").string() + " ";
+  const std::string off = "smart connect usable:    yes\nsmart connect on:        no\nperiodic wake on:        no\n";
+  const std::string on = "smart connect usable:    yes\nsmart connect on:        yes\nperiodic wake on:        no\n";
+  Outcome run = Zolt(state + "smartconnect");
+  EXPECT_EQ(run.out, off + "word:                    0x00000001\n");
+  run = Zolt(state + "smartconnect on");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, on + "fast flash standby:      supported\nword:                    0x00000103\n");
+  run = Zolt(state + "notebook show");
+  EXPECT_NE(run.out.find("kernel.flash_standby = on"), std::string::npos) << run.out;
+  run = Zolt(state + "smartconnect get");
+  EXPECT_EQ(run.out, on + "word:                    0x00000003\n");
+  run = Zolt(state + "smartconnect off");
+  EXPECT_EQ(run.out, off + "fast flash standby:      supported\nword:                    0x00000101\n");
+  run = Zolt(state + "notebook show");
+  EXPECT_NE(run.out.find("kernel.flash_standby = off"), std::string::npos) << run.out;
+  EXPECT_EQ(Zolt(state + "smartconnect toggle").status, 2);
+}
+
 TEST_F(Zoltctl, APeerInTheShellIsPolledTwiceAfterOneSignal) {
   const Outcome run = Zolt("shell", "poll\npeer notify create\npeer notify signal\npoll\npoll\npeer notify close\n"
                                     "peer notify signal\n");
