@@ -23,21 +23,18 @@ constexpr GUID kDeviceInterface{0xD511CBDC, 0xEA60, 0x414B, {0xBA, 0xAA, 0x62, 0
 
 constexpr HRESULT kSucceeded = 0;
 constexpr HRESULT kInvalidArgument = static_cast<HRESULT>(0x80070057);
-constexpr HRESULT kNotImplemented = static_cast<HRESULT>(0x80004001);
 
 struct CodeRule {
   ULONG code;
   size_t inputMinimum;
   size_t outputMinimum;
-  bool getSet;          // the get/set word: operation byte 1 or 2, answer 4 bytes
-  bool mayBeUnbuilt;    // a request whose handler is not built yet answers E_NOTIMPL
+  bool getSet;  // the get/set word: operation byte 1 or 2, answer 4 bytes
 };
 
 const CodeRule kRules[] = {
-    {0x600C, 4, 4, true, false},   {0x6010, 4, 4, true, true},     {0x6014, 4, 4, true, false},
-    {0x6024, 4, 309, false, false}, {0x6030, 0, 4, false, false},  {0x6034, 4, 0, false, false},
-    {0x6040, 4, 4, true, false},   {0x6044, 0, 4, false, false},   {0x6048, 4, 4, false, false},
-    {0x604C, 4, 4, false, false},  {0x6050, 4, 4, false, false},
+    {0x600C, 4, 4, true},    {0x6010, 4, 4, true},   {0x6014, 4, 4, true},   {0x6024, 4, 309, false},
+    {0x6030, 0, 4, false},   {0x6034, 4, 0, false},  {0x6040, 4, 4, true},   {0x6044, 0, 4, false},
+    {0x6048, 4, 4, false},   {0x604C, 4, 4, false},  {0x6050, 4, 4, false},
 };
 // Codes beside the table's: neighbours, other device types and access bits.
 const ULONG kUnknownCodes[] = {0x6000, 0x6008, 0x6018, 0x6054, 0x600D, 0x2600C, 0xE00C};
@@ -90,7 +87,6 @@ void Check(const CodeRule* rule, ULONG code, std::span<const BYTE> input, size_t
   }
   const bool buffersFit = input.size() >= rule->inputMinimum && outputSize >= rule->outputMinimum;
   if (!buffersFit && result.status != kInvalidArgument) Finding(code, result, "short buffer not E_INVALIDARG");
-  if (result.status == kNotImplemented && rule->mayBeUnbuilt) return;
   if (result.status != kSucceeded && result.status != kInvalidArgument) Finding(code, result, "result outside the table");
   if (rule->getSet && buffersFit) {
     const bool operationKnown = input[0] == 1 || input[0] == 2;

@@ -225,12 +225,17 @@ HRESULT CIoQueueCallback::OnEblStatus(const RequestBuffers& buffers, SIZE_T& byt
 }
 
 // A refused switch, or one still under way, completes all the same: the
-// status request tells the client the state.
+// status request tells the client the state. The switch writes no output; its
+// byte count of 4 is capped at the client's output buffer, so a completion
+// never claims bytes the client has no room for.
 HRESULT CIoQueueCallback::OnEblSwitch(const RequestBuffers& buffers, SIZE_T& bytes) {
   const BYTE operation = *static_cast<const BYTE*>(buffers.input);
   if (operation == kEblSwitchOn) CExtremeBatteryLife::GetInstance().Switch(1);
   if (operation == kEblSwitchOff) CExtremeBatteryLife::GetInstance().Switch(0);
-  bytes = 4;
+  PVOID output = nullptr;
+  SIZE_T outputSize = 0;
+  if (FAILED(buffers.request->RetrieveOutputBuffer(0, &output, &outputSize))) outputSize = 0;
+  bytes = outputSize < 4 ? outputSize : 4;
   return S_OK;
 }
 

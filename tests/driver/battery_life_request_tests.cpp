@@ -39,7 +39,7 @@ class BatteryLifeRequest : public notebook_host::NotebookHostTest {
     return WordAt(result.output);
   }
   void Switch(BYTE operation) {
-    const auto result = Send(IOCTL_ZOLT_EBL_SWITCH, {operation, 0, 0, 0}, 0);
+    const auto result = Send(IOCTL_ZOLT_EBL_SWITCH, {operation, 0, 0, 0}, 4);
     EXPECT_EQ(result.status, S_OK);
     EXPECT_EQ(result.information, 4u);
   }

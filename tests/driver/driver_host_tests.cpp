@@ -91,7 +91,8 @@ TEST_F(DriverTest, HandlersRetrieveTheirBuffersByTheTablesMinimumSizes) {
       // Good buffers: the mode, not available on this machine, answers a zero word.
       {IOCTL_ZOLT_EBL_STATUS, {}, 4, S_OK, 4},
       {IOCTL_ZOLT_EBL_STATUS, {}, 3, E_INVALIDARG},
-      {IOCTL_ZOLT_EBL_SWITCH, get, 0, S_OK, 4},
+      // The switch writes no output: its byte count never exceeds the client's buffer.
+      {IOCTL_ZOLT_EBL_SWITCH, get, 0, S_OK, 0},
       {IOCTL_ZOLT_EBL_SWITCH, {}, 4, E_INVALIDARG},
       // Good buffers, but no peer objects on this machine: success without bytes.
       {IOCTL_ZOLT_POLL_NOTIFICATION, {}, 4, S_OK},
