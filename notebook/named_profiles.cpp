@@ -109,6 +109,20 @@ Profile FixedOpticalProfile() {
   return p;
 }
 
+// Machines without what a battery-life item of the other group needs.
+Profile NoAudioProfile() {
+  Profile p;
+  p.audio.present = false;
+  return p;
+}
+
+Profile NoOpticalDriveProfile() {
+  Profile p;
+  p.opticalDrives.drives.clear();
+  p.kernelDriver.powerFigures.opticalDriveControllable = false;
+  return p;
+}
+
 }  // namespace
 
 const std::vector<NamedProfile>& NamedProfiles() {
@@ -131,6 +145,8 @@ const std::vector<NamedProfile>& NamedProfiles() {
        &NlsWithoutFirmwareProfile},
       {"fixed_optical", "the default notebook with a fixed DVD drive on the SCSI controller instead of the bay drive",
        &FixedOpticalProfile},
+      {"no_audio", "the default notebook without speakers (no audio output device)", &NoAudioProfile},
+      {"no_optical_drive", "the default notebook without an optical drive", &NoOpticalDriveProfile},
   };
   return profiles;
 }

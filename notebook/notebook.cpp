@@ -91,6 +91,7 @@ void Attach(const Profile& p, Files files) {
   InstallStorageWmiClasses();
   InstallBrightnessWmiClasses(p.wmiBrightness, p.firmware);
   InstallIntelGraphicsServer(p.intelGraphics);
+  InstallAudioEndpoint(p.audio);
   std::lock_guard<std::mutex> guard(g_lock);
   g_installed = p;
 }
