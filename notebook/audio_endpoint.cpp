@@ -6,7 +6,10 @@
 namespace notebook {
 
 void InstallAudioEndpoint(const AudioEndpointConfig& config) {
-  if (!config.present) return;
+  if (!config.present) {
+    emu::audio::RemoveRenderEndpoint();
+    return;
+  }
   emu::audio::SetRenderEndpoint({config.id, config.muted});
   RegisterStateKey(StateKey{"audio.muted", "the speakers are muted (yes, no)",
                             [] {

@@ -11,7 +11,7 @@ struct AudioEndpointConfig {
   bool muted = false;
 };
 
-// Nothing, and no key, when the notebook has no speakers.
+// No endpoint, and no key, when the notebook has no speakers.
 void InstallAudioEndpoint(const AudioEndpointConfig& config);
 
 }  // namespace notebook
