@@ -123,6 +123,13 @@ Profile NoOpticalDriveProfile() {
   return p;
 }
 
+// The default notebook with the Extreme Battery Life mode made available.
+Profile BatteryLifeProfile() {
+  Profile p = DefaultProfile();
+  p.batteryLifeCapable = true;
+  return p;
+}
+
 }  // namespace
 
 const std::vector<NamedProfile>& NamedProfiles() {
@@ -147,6 +154,7 @@ const std::vector<NamedProfile>& NamedProfiles() {
        &FixedOpticalProfile},
       {"no_audio", "the default notebook without speakers (no audio output device)", &NoAudioProfile},
       {"no_optical_drive", "the default notebook without an optical drive", &NoOpticalDriveProfile},
+      {"battery_life", "the default notebook with the Extreme Battery Life mode available", &BatteryLifeProfile},
   };
   return profiles;
 }
