@@ -17,6 +17,7 @@
 #include "emu/powrprof.h"
 #include "emu/sysinfo.h"
 #include "key_value_text.h"
+#include "processor_speed_scheme_values.h"
 #include "rundll32.h"
 #include "state_keys.h"
 #include "windows.h"
@@ -210,6 +211,7 @@ void Install(const Profile& profile) {
   WriteSetupState(profile);
   emu::power::InstallDefaultSchemes();
   emu::powrprof::InstallSettingCatalog();
+  StoreProcessorSpeedInSchemes();
   InstallPowerService(profile.powerService);
   InstallLidBeep(profile.lidBeep, profile.installDir);
   Attach(profile, Files::Put);

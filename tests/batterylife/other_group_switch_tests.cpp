@@ -81,12 +81,6 @@ class OtherGroupSwitch : public other_items::OtherItemTest {
     // Written as the product writes them, so the per-user key carries its stamp.
     ASSERT_TRUE(WriteUserDword(kEblKey, kEblIsCapable, 1));
     for (const char16_t* item : kItems) ASSERT_TRUE(WriteUserDword(kEblKey, item, 1));
-    // The user's steps as the scheme's own values: a restore writes the
-    // scheme's own values, also where it only had the defaults before.
-    CAdvancedSettings settings{NoGuid()};
-    settings.LoadActiveScheme();
-    ASSERT_TRUE(settings.GetProcessor()->m_cpuSpeed.WriteAcIndex(0));
-    ASSERT_TRUE(settings.GetProcessor()->m_cpuSpeed.WriteDcIndex(1));
   }
   static UINT ActiveAcStep() {
     CAdvancedSettings settings{NoGuid()};
