@@ -21,8 +21,12 @@ DWORD CDisableCDRW::GetSavedPower() {
   return figures.GetOpticalDrivePower();
 }
 
+// A driver that does not answer would have "not powered" saved, and a later
+// restore would switch off a drive that was on.
 BOOL CDisableCDRW::SaveOriginal() {
-  return WriteUserDword(kEblOriginalKey, GetValueName(), CKZTInfo::GetInstance().IsOpticalDrivePowered());
+  DWORD powered = 0;
+  if (!CKZTInfo::GetInstance().QueryOpticalDrivePowered(&powered)) return FALSE;
+  return WriteUserDword(kEblOriginalKey, GetValueName(), powered);
 }
 
 BOOL CDisableCDRW::Apply() {

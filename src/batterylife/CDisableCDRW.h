@@ -14,6 +14,7 @@ class CDisableCDRW : public CExtremeBatteryLifeItem {
   BOOL IsEstimable() override;
   // 0 when the drive is off already.
   DWORD GetSavedPower() override;
+  // FALSE, nothing saved, when the kernel driver cannot tell the drive's state.
   BOOL SaveOriginal() override;
   BOOL Apply() override;
   // FALSE, changing nothing, when no power state was saved; otherwise TRUE

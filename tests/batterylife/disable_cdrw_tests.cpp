@@ -88,6 +88,15 @@ TEST_F(DisableCDRW, ARestoreWithNothingSavedChangesNothingAndFails) {
   EXPECT_FALSE(Powered());
 }
 
+TEST_F(DisableCDRW, ASaveThatCannotAskTheDriverOrWriteSavesNothingAndFails) {
+  CDisableCDRW item;
+  emu::devices::FailNextCalls(u"KorrZtDrv", 1, ERROR_GEN_FAILURE);
+  EXPECT_FALSE(item.SaveOriginal());
+  EXPECT_EQ(Dword(kUserOriginal, u"DisableCDRW"), std::nullopt);
+  emu::registry::FailKey(kUserOriginal, ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(item.SaveOriginal());
+}
+
 TEST_F(DisableCDRW, APowerOffTheServiceRefusesFailsTheApply) {
   std::string error;
   ASSERT_TRUE(notebook::SetStateKey("dbc.state", "stopped", error)) << error;
