@@ -123,6 +123,12 @@ Profile NoOpticalDriveProfile() {
   return p;
 }
 
+Profile HiddenProcessorSettingsProfile() {
+  Profile p;
+  p.processorSettingsHidden = true;
+  return p;
+}
+
 // The default notebook with the Extreme Battery Life mode made available.
 Profile BatteryLifeProfile() {
   Profile p = DefaultProfile();
@@ -154,6 +160,8 @@ const std::vector<NamedProfile>& NamedProfiles() {
        &FixedOpticalProfile},
       {"no_audio", "the default notebook without speakers (no audio output device)", &NoAudioProfile},
       {"no_optical_drive", "the default notebook without an optical drive", &NoOpticalDriveProfile},
+      {"hidden_processor_settings", "the default notebook whose power settings hide the processor speed",
+       &HiddenProcessorSettingsProfile},
       {"battery_life", "the default notebook with the Extreme Battery Life mode available", &BatteryLifeProfile},
   };
   return profiles;

@@ -212,6 +212,7 @@ void Install(const Profile& profile) {
   emu::power::InstallDefaultSchemes();
   emu::powrprof::InstallSettingCatalog();
   StoreProcessorSpeedInSchemes();
+  if (profile.processorSettingsHidden) HideProcessorSettings();
   InstallPowerService(profile.powerService);
   InstallLidBeep(profile.lidBeep, profile.installDir);
   Attach(profile, Files::Put);

@@ -1,6 +1,7 @@
 #include "processor_speed_scheme_values.h"
 
 #include "emu/powrprof.h"
+#include "emu/registry.h"
 #include "win_powrprof.h"
 
 namespace notebook {
@@ -15,6 +16,10 @@ void StoreProcessorSpeedInSchemes() {
       }
     }
   }
+}
+
+void HideProcessorSettings() {
+  emu::registry::SetDword(emu::powrprof::SubgroupKey(GUID_PROCESSOR_SETTINGS_SUBGROUP), u"Attributes", ATTRIBUTE_HIDE);
 }
 
 }  // namespace notebook

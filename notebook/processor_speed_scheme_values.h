@@ -9,5 +9,8 @@ namespace notebook {
 // Stores each default scheme's present minimum and maximum states, AC and DC,
 // as its own values.
 void StoreProcessorSpeedInSchemes();
+// Hides the processor subgroup, as an administrator's setting can: the
+// processor speed is then not offered.
+void HideProcessorSettings();
 
 }  // namespace notebook

@@ -66,6 +66,8 @@ struct Profile {
   IntelGraphicsConfig intelGraphics;
   // The speakers, reached through Core Audio.
   AudioEndpointConfig audio;
+  // The power settings' processor subgroup hidden, so no processor speed is offered.
+  bool processorSettingsHidden = false;
   // The system's setup state ("ImageState"); empty leaves it unwritten.
   std::u16string setupImageState = u"IMAGE_STATE_COMPLETE";
 };

@@ -11,6 +11,7 @@
 #include "emu/powrprof.h"
 #include "emu/sysinfo.h"
 #include "notebook/kernel_driver.h"
+#include "notebook/named_profiles.h"
 #include "other_items_fixture.h"
 #include "platform/CGuid.h"
 #include "win_powrprof.h"
@@ -199,11 +200,9 @@ TEST_F(ChangeCPUSpeed, CapableWhereTheProcessorSettingsShowOrUnderTheNlsSwitch) 
   EXPECT_TRUE(CChangeCPUSpeed().IsCapable());
   for (bool nls : {false, true}) {
     SCOPED_TRACE(nls);
-    notebook::Profile profile = notebook::DefaultProfile();
+    notebook::Profile profile = notebook::ProfileNamed("hidden_processor_settings");
     profile.nlsSwitch = nls;
     Install(profile);
-    ASSERT_TRUE(emu::registry::SetDword(emu::powrprof::SubgroupKey(GUID_PROCESSOR_SETTINGS_SUBGROUP), u"Attributes",
-                                        ATTRIBUTE_HIDE));
     EXPECT_EQ(CChangeCPUSpeed().IsCapable() != FALSE, nls);
   }
 }
