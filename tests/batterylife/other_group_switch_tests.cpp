@@ -13,6 +13,7 @@
 #include "control/RegistrySettings.h"
 #include "emu/audio.h"
 #include "emu/registry.h"
+#include "notebook/named_profiles.h"
 #include "notebook/optical_drives.h"
 #include "notebook/state_keys.h"
 #include "other_items_fixture.h"
@@ -22,6 +23,7 @@ namespace {
 
 using other_items::Dword;
 using other_items::kUserResult;
+constexpr auto& kUserEblKey = other_items::kUserEbl;
 
 constexpr const char16_t* kItems[] = {u"DisableCDRW", u"MuteAudio", u"ChangeCPUSpeed"};
 
@@ -108,6 +110,32 @@ TEST_F(OtherGroupSwitch, OnChangesEachItemsPartAndOffPutsEverythingBack) {
   EXPECT_EQ(LinesOnlyIn(after, before), "");
   EXPECT_EQ(NotebookState(), notebookBefore);
   for (const char16_t* item : kItems) EXPECT_NE(Dword(kUserResult, item).value_or(0), 0u) << ToUtf8(item);
+}
+
+}  // namespace
+
+namespace {
+
+// Under the NLS switch the audio item is capable without speakers, but it
+// cannot save: it gets Result 0 and is never applied or restored, while the
+// other items switch as usual.
+TEST_F(OtherGroupSwitch, AnItemThatCannotSaveFailsAloneAndIsNotRestored) {
+  notebook::Profile profile = notebook::ProfileNamed("no_audio");
+  profile.nlsSwitch = true;
+  Install(profile);
+  std::string error;
+  ASSERT_TRUE(notebook::SetStateKey("dbc.state", "running", error)) << error;
+  CExtremeBatteryLife mode;
+  ASSERT_EQ(mode.Switch(1), 1u);
+  EXPECT_EQ(Dword(kUserResult, u"MuteAudio"), 0u);
+  EXPECT_EQ(Dword(kUserResult, u"DisableCDRW"), kEblResultApplied);
+  EXPECT_FALSE(notebook::OpticalDrivesPowered());
+  EXPECT_EQ(Dword(kUserEblKey, u"EnableTempSettings"), kEblStateOn);
+
+  ASSERT_EQ(mode.Switch(0), 1u);
+  EXPECT_TRUE(notebook::OpticalDrivesPowered());
+  EXPECT_EQ(Dword(kUserResult, u"DisableCDRW"), kEblResultDone);
+  EXPECT_EQ(Dword(kUserEblKey, u"EnableTempSettings"), kEblStateOff);
 }
 
 }  // namespace
