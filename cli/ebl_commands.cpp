@@ -35,6 +35,16 @@ int ShowStatus(emu::umdf::Client& client, std::ostream& out) {
   return 0;
 }
 
+// The module's code runs on threads the framework initialized for COM (its
+// items reach Core Audio and WMI); for the module's exports, this thread
+// stands in for one.
+struct ComOnThisThread {
+  ComOnThisThread() { CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
+  ~ComOnThisThread() { CoUninitialize(); }
+  ComOnThisThread(const ComOnThisThread&) = delete;
+  ComOnThisThread& operator=(const ComOnThisThread&) = delete;
+};
+
 template <class Function>
 Function ModuleExport(const char* name) {
   return ProcAs<Function>(GetProcAddress(GetModuleHandleW(emu::umdf::kDefaultDriverPath), name));
@@ -94,10 +104,14 @@ int RunEblCommand(const EblCommand& command, emu::umdf::Client& client, std::ost
       if (!Send(client, kEblSwitch, input, nullptr, out)) return 1;
       return ShowStatus(client, out);
     }
-    case Kind::Items:
+    case Kind::Items: {
+      const ComOnThisThread com;
       return ShowItems(out);
-    case Kind::Enable:
+    }
+    case Kind::Enable: {
+      const ComOnThisThread com;
       return EnableItem(command, out);
+    }
   }
   return 1;
 }

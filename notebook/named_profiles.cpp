@@ -109,6 +109,26 @@ Profile FixedOpticalProfile() {
   return p;
 }
 
+// Machines without what a battery-life item of the other group needs.
+Profile NoAudioProfile() {
+  Profile p;
+  p.audio.present = false;
+  return p;
+}
+
+Profile NoOpticalDriveProfile() {
+  Profile p;
+  p.opticalDrives.drives.clear();
+  p.kernelDriver.powerFigures.opticalDriveControllable = false;
+  return p;
+}
+
+Profile HiddenProcessorSettingsProfile() {
+  Profile p;
+  p.processorSettingsHidden = true;
+  return p;
+}
+
 // The default notebook with the Extreme Battery Life mode made available.
 Profile BatteryLifeProfile() {
   Profile p = DefaultProfile();
@@ -138,6 +158,10 @@ const std::vector<NamedProfile>& NamedProfiles() {
        &NlsWithoutFirmwareProfile},
       {"fixed_optical", "the default notebook with a fixed DVD drive on the SCSI controller instead of the bay drive",
        &FixedOpticalProfile},
+      {"no_audio", "the default notebook without speakers (no audio output device)", &NoAudioProfile},
+      {"no_optical_drive", "the default notebook without an optical drive", &NoOpticalDriveProfile},
+      {"hidden_processor_settings", "the default notebook whose power settings hide the processor speed",
+       &HiddenProcessorSettingsProfile},
       {"battery_life", "the default notebook with the Extreme Battery Life mode available", &BatteryLifeProfile},
   };
   return profiles;

@@ -17,6 +17,7 @@
 #include "emu/powrprof.h"
 #include "emu/sysinfo.h"
 #include "key_value_text.h"
+#include "processor_speed_scheme_values.h"
 #include "rundll32.h"
 #include "state_keys.h"
 #include "windows.h"
@@ -97,6 +98,7 @@ void Attach(const Profile& p, Files files) {
   InstallStorageWmiClasses();
   InstallBrightnessWmiClasses(p.wmiBrightness, p.firmware);
   InstallIntelGraphicsServer(p.intelGraphics);
+  InstallAudioEndpoint(p.audio);
   std::lock_guard<std::mutex> guard(g_lock);
   g_installed = p;
 }
@@ -209,6 +211,8 @@ void Install(const Profile& profile) {
   WriteSetupState(profile);
   emu::power::InstallDefaultSchemes();
   emu::powrprof::InstallSettingCatalog();
+  StoreProcessorSpeedInSchemes();
+  if (profile.processorSettingsHidden) HideProcessorSettings();
   InstallPowerService(profile.powerService);
   InstallLidBeep(profile.lidBeep, profile.installDir);
   Attach(profile, Files::Put);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "audio_endpoint.h"
 #include "background_window.h"
 #include "battery_pack.h"
 #include "dbc_service.h"
@@ -63,6 +64,10 @@ struct Profile {
   OpticalDrivesConfig opticalDrives;
   WmiBrightnessConfig wmiBrightness;
   IntelGraphicsConfig intelGraphics;
+  // The speakers, reached through Core Audio.
+  AudioEndpointConfig audio;
+  // The power settings' processor subgroup hidden, so no processor speed is offered.
+  bool processorSettingsHidden = false;
   // The system's setup state ("ImageState"); empty leaves it unwritten.
   std::u16string setupImageState = u"IMAGE_STATE_COMPLETE";
 };

@@ -85,3 +85,14 @@ strip_records() { iconv -f UTF-16 -t UTF-8 "$1" | tr -d '\r' |
 if diff <(strip_records "$ebl_exports/before.reg") <(strip_records "$ebl_exports/after.reg"); then
   echo "registry: as before"
 fi
+
+# The mode's optical-drive, audio and processor-speed items, enabled as the settings page would enable them:
+# the drive is switched off, the speakers muted and the processor held at its lowest step, then all put back.
+ebl ebl enable DisableCDRW 1
+ebl ebl enable MuteAudio 1
+ebl ebl enable ChangeCPUSpeed 1
+ebl ebl on
+"$zoltctl" --state "$ebl_state" notebook show | grep -E '^(audio\.muted|optical\.powered) '
+ebl ebl items
+ebl ebl off
+"$zoltctl" --state "$ebl_state" notebook show | grep -E '^(audio\.muted|optical\.powered) '

@@ -1,10 +1,17 @@
 #include "batterylife/COtherSettings.h"
 
+#include "batterylife/CChangeCPUSpeed.h"
+#include "batterylife/CDisableCDRW.h"
+#include "batterylife/CMuteAudio.h"
+
 // Items and their places in the list: 0 CDisableCDRW, 1 CMuteAudio,
 // 2 CSuspendService, 3 CChangeCPUSpeed, 4 CKeyboardBacklight; built in that
 // order.
 COtherSettings::COtherSettings() {
   // ---- items (one line each: Build<Class>(place);) ----
+  Build<CDisableCDRW>(0);
+  Build<CMuteAudio>(1);
+  Build<CChangeCPUSpeed>(3);
   // ---- end of items ----
   ListItems();
 }

@@ -102,9 +102,15 @@ DWORD CKZTInfo::GetAudioPower() const {
 }
 
 DWORD CKZTInfo::IsOpticalDrivePowered() const {
+  DWORD powered = 0;
+  return QueryOpticalDrivePowered(&powered) ? powered : 0;
+}
+
+BOOL CKZTInfo::QueryOpticalDrivePowered(DWORD* powered) const {
   BYTE answer[kAnswerSize];
-  if (!QueryFigures(kQueryOpticalDrive, answer)) return 0;
-  return (answer[1] & kOpticalDrivePowered) != 0 ? 1 : 0;
+  if (!QueryFigures(kQueryOpticalDrive, answer)) return FALSE;
+  *powered = (answer[1] & kOpticalDrivePowered) != 0 ? 1 : 0;
+  return TRUE;
 }
 
 DWORD CKZTInfo::IsOpticalDrivePowerControllable() const {

@@ -35,6 +35,9 @@ class CKZTInfo {
   DWORD GetAudioPower() const;
 
   DWORD IsOpticalDrivePowered() const;
+  // The same, told apart from no answer: FALSE, *powered untouched, when
+  // the driver cannot be asked.
+  BOOL QueryOpticalDrivePowered(DWORD* powered) const;
   // 4 when the optical drive's power can be controlled, else 0.
   DWORD IsOpticalDrivePowerControllable() const;
   // On through the driver; off through the dynamic-brightness service from

@@ -37,10 +37,14 @@ using testing::IsEmpty;
 constexpr char16_t kPowerSaverBraced[] = u"{A1841308-3541-4FAB-BC81-F71556F20B4A}";
 constexpr char16_t kBalancedBraced[] = u"{381B4222-F694-41F0-9685-FF5BB260DF2E}";
 
-// The mode with one more group, of fake items, walked after its own four.
+// The mode walking one group of fake items in place of its own four, whose
+// real items (some always estimable) would answer beside the fakes.
 class ModeWithFakes : public CExtremeBatteryLife {
  public:
-  ModeWithFakes() { m_groupList.Add(&fakes); }
+  ModeWithFakes() {
+    m_groupList.RemoveAll();
+    m_groupList.Add(&fakes);
+  }
   FakeGroup fakes;
 };
 
