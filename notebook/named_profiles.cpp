@@ -109,6 +109,28 @@ Profile FixedOpticalProfile() {
   return p;
 }
 
+// The battery-life items' components, each taken away on its own.
+Profile NoRadioToolProfile() {
+  Profile p;
+  p.radioTool.installed = false;
+  return p;
+}
+
+Profile PlainDesktopProfile() {
+  Profile p;
+  p.desktop.wallpaper.clear();
+  p.desktop.background = 0;
+  p.desktop.slideShow = false;
+  p.desktop.sidebar = false;
+  return p;
+}
+
+Profile NoKeyboardBacklightProfile() {
+  Profile p;
+  p.firmware.keyboardBacklightControl = false;
+  return p;
+}
+
 }  // namespace
 
 const std::vector<NamedProfile>& NamedProfiles() {
@@ -131,6 +153,11 @@ const std::vector<NamedProfile>& NamedProfiles() {
        &NlsWithoutFirmwareProfile},
       {"fixed_optical", "the default notebook with a fixed DVD drive on the SCSI controller instead of the bay drive",
        &FixedOpticalProfile},
+      {"no_radio_tool", "the default notebook without the radio tool", &NoRadioToolProfile},
+      {"plain_desktop", "the default notebook with a black desktop: no wallpaper, slide show or sidebar",
+       &PlainDesktopProfile},
+      {"no_keyboard_backlight", "the default notebook whose firmware does not control the keyboard backlight",
+       &NoKeyboardBacklightProfile},
   };
   return profiles;
 }

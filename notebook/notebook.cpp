@@ -91,6 +91,8 @@ void Attach(const Profile& p, Files files) {
   InstallStorageWmiClasses();
   InstallBrightnessWmiClasses(p.wmiBrightness, p.firmware);
   InstallIntelGraphicsServer(p.intelGraphics);
+  InstallRadioTool(p.radioTool, files);
+  InstallDesktop(p.desktop, p.installDir, files);
   std::lock_guard<std::mutex> guard(g_lock);
   g_installed = p;
 }
