@@ -33,14 +33,16 @@ CKZTInfo::CKZTInfo() = default;
 
 CKZTInfo::~CKZTInfo() = default;
 
-void CKZTInfo::RefreshCapabilities() {
+BOOL CKZTInfo::RefreshCapabilities() {
   DWORD input = 0;
   DWORD answer = 0;
   DWORD bytes = 0;
-  if (CZoltKorrZtDrv::Exchange(IOCTL_KZT_POWER_CAPABILITIES, &input, sizeof(input), &answer, sizeof(answer), &bytes) &&
-      bytes == sizeof(answer)) {
-    m_capabilities.store(answer, std::memory_order_relaxed);
+  if (!CZoltKorrZtDrv::Exchange(IOCTL_KZT_POWER_CAPABILITIES, &input, sizeof(input), &answer, sizeof(answer), &bytes) ||
+      bytes != sizeof(answer)) {
+    return FALSE;
   }
+  m_capabilities.store(answer, std::memory_order_relaxed);
+  return TRUE;
 }
 
 BOOL CKZTInfo::QueryFigures(DWORD query, BYTE (&answer)[kAnswerSize]) {

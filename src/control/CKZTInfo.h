@@ -23,8 +23,9 @@ class CKZTInfo {
   CKZTInfo& operator=(const CKZTInfo&) = delete;
   virtual ~CKZTInfo();
 
-  // Stores the driver's answer when it comes back whole (4 bytes).
-  void RefreshCapabilities();
+  // Stores the driver's answer when it comes back whole (4 bytes); FALSE
+  // when it does not, and the flags stay as they were.
+  BOOL RefreshCapabilities();
   DWORD GetCapabilities() const { return m_capabilities.load(std::memory_order_relaxed); }
 
   // Every figure is 0 when the driver cannot be asked.

@@ -1,0 +1,10 @@
+#include "batterylife/COtherSettings.h"
+
+// Items and their places in the list: 0 CDisableCDRW, 1 CMuteAudio,
+// 2 CSuspendService, 3 CChangeCPUSpeed, 4 CKeyboardBacklight; built in that
+// order.
+COtherSettings::COtherSettings() {
+  // ---- items (one line each: Build<Class>(place);) ----
+  // ---- end of items ----
+  ListItems();
+}
