@@ -1,7 +1,6 @@
 #include "batterylife/CLkFnF5.h"
 
-#include <vector>
-
+#include "batterylife/StartQuotedProgram.h"
 #include "windows.h"
 
 namespace {
@@ -55,14 +54,8 @@ CLkFnF5::~CLkFnF5() = default;
 
 BOOL CLkFnF5::RunAndWait(LPCWSTR argument, DWORD& exitCode) const {
   if (m_path.IsEmpty()) return FALSE;
-  // Quoted, so that a blank in the folder cannot make another program the one started.
-  const CString line = u"\"" + m_path + u"\" " + argument;
-  std::vector<WCHAR> commandLine(line.GetString(), line.GetString() + line.GetLength() + 1);
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return FALSE;
+  PROCESS_INFORMATION process;
+  if (!StartQuotedProgram(m_path, argument, process)) return FALSE;
   // A tool that hangs is left running; its answer no longer matters.
   const bool ended = WaitForSingleObject(process.hProcess, kRunLimitMs) == WAIT_OBJECT_0;
   const bool answered = ended && GetExitCodeProcess(process.hProcess, &exitCode);
@@ -76,6 +69,7 @@ BOOL CLkFnF5::QueryAllStatus() {
   DWORD exitCode = 0;
   const BOOL ran = RunAndWait(u"/GETALLSTAT", exitCode);
   if (ran) m_status = exitCode;
+  m_statusAnswered = ran;
   m_statusValid = 1;
   return ran;
 }
@@ -83,6 +77,11 @@ BOOL CLkFnF5::QueryAllStatus() {
 DWORD CLkFnF5::GetAllStatus() {
   if (m_statusValid == 0) QueryAllStatus();
   return m_status;
+}
+
+BOOL CLkFnF5::IsStatusAnswered() {
+  if (m_statusValid == 0) QueryAllStatus();
+  return m_statusAnswered;
 }
 
 BOOL CLkFnF5::Switch(DWORD on, LPCWSTR onArgument, LPCWSTR offArgument) {

@@ -31,6 +31,9 @@ class CLkFnF5 {
   BOOL QueryAllStatus();
   // The status word, querying first when no query has run yet.
   DWORD GetAllStatus();
+  // Whether the last query finished in time, querying first when none has
+  // run: a status word of 0 from a query that failed says nothing of the radios.
+  BOOL IsStatusAnswered();
 
   // 1 switches the radio on, any other value off. TRUE when the tool finished
   // in time with exit code 0.
@@ -47,4 +50,5 @@ class CLkFnF5 {
   DWORD m_status = 0;
   CString m_path;
   DWORD m_statusValid = 0;
+  BOOL m_statusAnswered = FALSE;
 };
