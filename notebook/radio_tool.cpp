@@ -1,5 +1,6 @@
 #include "radio_tool.h"
 
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
@@ -33,6 +34,8 @@ struct Tool {
   std::mutex lock;
   std::array<Radio, kRadioKinds> radios{};
   DWORD runMs = 0;
+  bool held = false;
+  std::condition_variable released;
 };
 
 Tool& TheTool() {
@@ -55,7 +58,8 @@ DWORD Run(const std::u16string& commandLine) {
   Tool& tool = TheTool();
   DWORD runMs = 0;
   {
-    std::lock_guard<std::mutex> guard(tool.lock);
+    std::unique_lock<std::mutex> guard(tool.lock);
+    tool.released.wait(guard, [&tool] { return !tool.held; });
     runMs = tool.runMs;
   }
   if (runMs != 0) Sleep(runMs);
@@ -114,6 +118,8 @@ void ResetTool() {
   std::lock_guard<std::mutex> guard(tool.lock);
   tool.radios = {};
   tool.runMs = 0;
+  tool.held = false;
+  tool.released.notify_all();
 }
 
 [[maybe_unused]] const bool g_registered = [] {
@@ -157,6 +163,15 @@ void SetRadioToolRunTime(DWORD milliseconds) {
   Tool& tool = TheTool();
   std::lock_guard<std::mutex> guard(tool.lock);
   tool.runMs = milliseconds;
+}
+
+void HoldRadioTool(bool hold) {
+  Tool& tool = TheTool();
+  {
+    std::lock_guard<std::mutex> guard(tool.lock);
+    tool.held = hold;
+  }
+  tool.released.notify_all();
 }
 
 }  // namespace notebook

@@ -39,5 +39,8 @@ bool RadioOn(RadioKind kind);
 // Each run then takes this long on the platform's clock before it answers
 // (a Sleep, so virtual time jumps ahead at once).
 void SetRadioToolRunTime(DWORD milliseconds);
+// While held, every run waits (in real time, on no clock) until released, as
+// a tool that hangs would; it then answers. Release before the machine is reset.
+void HoldRadioTool(bool hold);
 
 }  // namespace notebook
