@@ -34,6 +34,7 @@ struct Tool {
   std::mutex lock;
   std::array<Radio, kRadioKinds> radios{};
   DWORD runMs = 0;
+  DWORD extraBits = 0;
   bool held = false;
   std::condition_variable released;
 };
@@ -45,7 +46,7 @@ Tool& TheTool() {
 }
 
 DWORD StatusWordLocked(const Tool& tool) {
-  DWORD word = 0;
+  DWORD word = tool.extraBits;
   for (const RadioBits& bits : kRadios) {
     const Radio& radio = tool.radios[static_cast<size_t>(bits.kind)];
     if (!radio.present) word |= bits.lockedBit;
@@ -118,6 +119,7 @@ void ResetTool() {
   std::lock_guard<std::mutex> guard(tool.lock);
   tool.radios = {};
   tool.runMs = 0;
+  tool.extraBits = 0;
   tool.held = false;
   tool.released.notify_all();
 }
@@ -163,6 +165,12 @@ void SetRadioToolRunTime(DWORD milliseconds) {
   Tool& tool = TheTool();
   std::lock_guard<std::mutex> guard(tool.lock);
   tool.runMs = milliseconds;
+}
+
+void SetRadioStatusExtraBits(DWORD bits) {
+  Tool& tool = TheTool();
+  std::lock_guard<std::mutex> guard(tool.lock);
+  tool.extraBits = bits;
 }
 
 void HoldRadioTool(bool hold) {

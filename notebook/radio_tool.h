@@ -39,6 +39,9 @@ bool RadioOn(RadioKind kind);
 // Each run then takes this long on the platform's clock before it answers
 // (a Sleep, so virtual time jumps ahead at once).
 void SetRadioToolRunTime(DWORD milliseconds);
+// Bits the status word answers besides the radios' own, as a tool of
+// another version may report (0 by default).
+void SetRadioStatusExtraBits(DWORD bits);
 // While held, every run waits (in real time, on no clock) until released, as
 // a tool that hangs would; it then answers. Release before the machine is reset.
 void HoldRadioTool(bool hold);
