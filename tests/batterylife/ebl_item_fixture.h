@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "emu/machine.h"
 #include "emu/processes.h"
 #include "emu/registry.h"
 #include "notebook/notebook.h"
@@ -37,6 +38,12 @@ inline std::optional<std::u16string> OriginalText(std::u16string_view name) {
 class EblItemTest : public testing::Test {
  protected:
   void SetUp() override { notebook::Install(notebook::DefaultProfile()); }
+  // A fresh machine with another notebook.
+  static void Reinstall(const notebook::Profile& profile) {
+    emu::processes::WaitForAllEnded();
+    emu::ResetMachine();
+    notebook::Install(profile);
+  }
   // The items start programs they do not wait for.
   void TearDown() override { emu::processes::WaitForAllEnded(); }
 };

@@ -98,7 +98,7 @@ class RadioItems : public ebl_item_fixture::EblItemTest {
 TEST_F(RadioItems, CapableUnlessTheToolIsMissingTheBrandExcludedOrTheRadioLocked) {
   for (const RadioCase& c : kRadios) {
     SCOPED_TRACE(c.name);
-    notebook::Install(notebook::DefaultProfile());
+    Reinstall(notebook::DefaultProfile());
     Refresh();
     auto item = c.make();
     EXPECT_TRUE(item->IsCapable());
@@ -118,13 +118,13 @@ TEST_F(RadioItems, CapableUnlessTheToolIsMissingTheBrandExcludedOrTheRadioLocked
     notebook::SetRadioStatusExtraBits(0);
     notebook::Profile without = notebook::DefaultProfile();
     without.radioTool.radios[static_cast<size_t>(c.kind)].present = false;
-    notebook::Install(without);
+    Reinstall(without);
     Refresh();
     EXPECT_FALSE(item->IsCapable());
   }
 
   auto item = kRadios[0].make();
-  notebook::Install(notebook::DefaultProfile());
+  Reinstall(notebook::DefaultProfile());
   Refresh();
   // The excluded brand, once the machine names one.
   ASSERT_TRUE(emu::registry::SetDword(kSetup, u"SystemBrandID", 7));
