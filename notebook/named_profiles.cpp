@@ -131,6 +131,13 @@ Profile NoKeyboardBacklightProfile() {
   return p;
 }
 
+// The default notebook with the Extreme Battery Life mode made available.
+Profile BatteryLifeProfile() {
+  Profile p = DefaultProfile();
+  p.batteryLifeCapable = true;
+  return p;
+}
+
 }  // namespace
 
 const std::vector<NamedProfile>& NamedProfiles() {
@@ -158,6 +165,7 @@ const std::vector<NamedProfile>& NamedProfiles() {
        &PlainDesktopProfile},
       {"no_keyboard_backlight", "the default notebook whose firmware does not control the keyboard backlight",
        &NoKeyboardBacklightProfile},
+      {"battery_life", "the default notebook with the Extreme Battery Life mode available", &BatteryLifeProfile},
   };
   return profiles;
 }
