@@ -281,7 +281,9 @@ TEST_F(ExtremeBatteryLife, TheEstimateComesFromTheRecordedFiguresAndTheEstimable
       {200, 16650, 20000, true, true, 0},
       {0, 16650, 1650, true, false, 0},
       {200, 0, 1650, true, false, 0},
-      {200, 16650, 1650, false, false, 0},
+      // The machine's own items are estimable, so the mode still estimates;
+      // the saving of an item that is not estimable is not counted.
+      {200, 16650, 1650, false, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.remaining << " min at " << c.wattage << ", saving " << c.saving);
