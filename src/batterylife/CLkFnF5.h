@@ -8,8 +8,11 @@
 // (0x18000000), WiMAX 0x20000000 (0x40000000).
 //
 // No lock: the status word is written only by QueryAllStatus, which the
-// battery-life switch runs from one request at a time.
+// battery-life switch runs from one request at a time; a request that reads
+// the status meanwhile sees the last query's or the next one's.
 #pragma once
+#include <atomic>
+
 #include "afx.h"
 
 class CLkFnF5 {
@@ -47,8 +50,8 @@ class CLkFnF5 {
   BOOL Switch(DWORD on, LPCWSTR onArgument, LPCWSTR offArgument);
   BOOL RunAndWait(LPCWSTR argument, DWORD& exitCode) const;
 
-  DWORD m_status = 0;
+  std::atomic<DWORD> m_status{0};
   CString m_path;
-  DWORD m_statusValid = 0;
-  BOOL m_statusAnswered = FALSE;
+  std::atomic<DWORD> m_statusValid{0};
+  std::atomic<BOOL> m_statusAnswered{FALSE};
 };
