@@ -78,12 +78,10 @@ void InstallDesktop(const DesktopConfig& config, const std::u16string& installDi
     if (config.slideShow && !PutFile(SlideShowFile(), kSlideShowText))
       throw std::runtime_error("notebook: cannot write the slide show's file");
   }
-  if (config.wallpaperTool) {
-    const std::u16string tool = installDir + u"\\" + kWallpaperToolFile;
-    if (files == Files::Put && !PutFile(tool, "wallpaper tool\n"))
-      throw std::runtime_error("notebook: cannot write the wallpaper tool");
-    emu::processes::RegisterProgram({tool, &RunWallpaperTool});
-  }
+  const std::u16string tool = installDir + u"\\" + kWallpaperToolFile;
+  if (files == Files::Put && !PutFile(tool, "wallpaper tool\n"))
+    throw std::runtime_error("notebook: cannot write the wallpaper tool");
+  emu::processes::RegisterProgram({tool, &RunWallpaperTool});
   if (config.sidebar) emu::user::RegisterWindow({kSidebarClass, u"", 0, config.sidebarVisible, nullptr});
   RegisterDesktopKeys(config.sidebar);
 }

@@ -21,7 +21,6 @@ struct DesktopConfig {
   bool slideShow = true;
   bool sidebar = true;
   bool sidebarVisible = true;
-  bool wallpaperTool = true;
 };
 
 // The state keys "desktop.wallpaper", "desktop.background" and, with the

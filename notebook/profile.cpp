@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "key_value_text.h"
+#include "named_profiles.h"
 #include "win_string.h"
 
 namespace notebook {
@@ -63,8 +64,26 @@ std::string ToText(const Profile& p) {
   return out.str();
 }
 
+namespace {
+
+// The named notebook the text starts from: its components, which the text
+// does not list, come back with it wherever its profile line stands.
+Profile BaseProfile(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto entry = ParseKeyValueLine(line);
+    if (!entry || entry->first != "profile") continue;
+    for (const NamedProfile& named : NamedProfiles())
+      if (entry->second == named.name) return named.make();
+  }
+  return Profile{};
+}
+
+}  // namespace
+
 Profile FromText(const std::string& text) {
-  Profile p;
+  Profile p = BaseProfile(text);
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {

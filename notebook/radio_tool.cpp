@@ -17,17 +17,18 @@ namespace {
 struct RadioBits {
   RadioKind kind;
   const char* key;          // state key "radio.<key>"
+  const char* name;
   std::u16string_view tag;  // the switch arguments "/<tag>ON" and "/<tag>OFF"
   DWORD onBit;
   DWORD lockedBit;  // one of the bits that mark the radio as unswitchable
 };
 
 constexpr RadioBits kRadios[kRadioKinds] = {
-    {RadioKind::Bluetooth, "bluetooth", u"BT", 0x1, 0x2},
-    {RadioKind::WirelessLan, "wireless_lan", u"WL", 0x100, 0x200},
-    {RadioKind::WirelessWan, "wireless_wan", u"WAN", 0x10000, 0x20000},
-    {RadioKind::Uwb, "uwb", u"UWB", 0x4000000, 0x8000000},
-    {RadioKind::WiMax, "wimax", u"WIMAX", 0x20000000, 0x40000000},
+    {RadioKind::Bluetooth, "bluetooth", "Bluetooth", u"BT", 0x1, 0x2},
+    {RadioKind::WirelessLan, "wireless_lan", "wireless-LAN", u"WL", 0x100, 0x200},
+    {RadioKind::WirelessWan, "wireless_wan", "wireless-WAN", u"WAN", 0x10000, 0x20000},
+    {RadioKind::Uwb, "uwb", "UWB", u"UWB", 0x4000000, 0x8000000},
+    {RadioKind::WiMax, "wimax", "WiMAX", u"WIMAX", 0x20000000, 0x40000000},
 };
 
 struct Tool {
@@ -94,7 +95,7 @@ void WritePathValue(const std::u16string& folder) {
 void RegisterRadioKey(const RadioBits& bits) {
   StateKey key;
   key.key = std::string("radio.") + bits.key;
-  key.help = std::string(bits.key) + " radio on, 0 or 1";
+  key.help = std::string(bits.name) + " radio on, 0 or 1";
   const size_t index = static_cast<size_t>(bits.kind);
   key.get = [index] {
     Tool& tool = TheTool();

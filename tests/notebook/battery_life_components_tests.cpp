@@ -19,6 +19,7 @@
 #include "notebook/notebook.h"
 #include "notebook/radio_tool.h"
 #include "notebook/state_keys.h"
+#include "support/machine_load.h"
 #include "windows.h"
 
 namespace {
@@ -114,6 +115,24 @@ TEST_F(BatteryLifeComponents, ASavedMachineKeepsRadiosDesktopAndBacklight) {
   EXPECT_FALSE(IsWindowVisible(notebook::SidebarWindow()));
   EXPECT_EQ(notebook::GetFirmwareState().keyboardBacklight, 0);
   EXPECT_EQ(RunTool(u"/GETALLSTAT"), 0x20010101u);
+}
+
+// A saved machine comes back as the named notebook it was made from, without
+// the parts that notebook lacks.
+TEST_F(BatteryLifeComponents, ASavedNamedNotebookLoadsWithoutThePartsItLacks) {
+  const auto dir = std::filesystem::temp_directory_path() / ("battery_life_named_" + std::to_string(getpid()));
+  for (const char* name : {"no_radio_tool", "no_firmware_library", "plain_desktop"}) {
+    SCOPED_TRACE(name);
+    emu::ResetMachine();
+    notebook::Install(notebook::ProfileNamed(name));
+    const size_t keys = notebook::StateKeys().size();
+    std::filesystem::remove_all(dir);
+    emu::SaveMachine(dir);
+    EXPECT_EQ(zolt_test::LoadMachineFailure(dir), "");
+    EXPECT_EQ(notebook::StateKeys().size(), keys);
+  }
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(notebook::SidebarWindow(), nullptr) << "the last one loaded is the plain desktop's notebook";
 }
 
 TEST_F(BatteryLifeComponents, KeyboardSetsTakeTheirRecordsWhole) {
