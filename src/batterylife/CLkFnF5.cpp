@@ -11,9 +11,11 @@ constexpr DWORD kRunLimitMs = 10000;
 constexpr DWORD kPathBufferBytes = 520;
 
 // Only a full path ("C:\..." or "\\server\...") names the tool: a relative or
-// empty one would be resolved against whatever folder the process runs in.
+// empty one would be resolved against whatever folder the process runs in. No
+// path holds a quotation mark, which would end the quoted path on the command line.
 bool IsAbsolutePath(const CString& path) {
   const int n = path.GetLength();
+  if (path.View().find(u'"') != std::u16string_view::npos) return false;
   if (n >= 3 && path[1] == u':' && path[2] == u'\\') {
     const WCHAR drive = path[0];
     return (drive >= u'A' && drive <= u'Z') || (drive >= u'a' && drive <= u'z');

@@ -11,6 +11,7 @@ BOOL StartQuotedProgram(const CString& program, LPCWSTR argument, PROCESS_INFORM
   STARTUPINFOW startup = {};
   startup.cb = sizeof(startup);
   process = PROCESS_INFORMATION{};
-  return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+  // Named as the application too, so that no search of folders takes place.
+  return CreateProcessW(program.GetString(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process);
 }

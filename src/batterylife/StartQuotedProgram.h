@@ -1,6 +1,6 @@
-// Starts a program of the product's by its full path, quoted on the command
-// line so that a blank in a folder name cannot make another program the one
-// started, with one argument after it.
+// Starts a program by its full path, given as the application and quoted on
+// the command line, so that neither a folder search nor a blank in a folder
+// name can make another program the one started; one argument follows it.
 #pragma once
 #include "afx.h"
 

@@ -79,6 +79,7 @@ TEST_F(RadioTool, FindsTheToolOnlyByAFullPathInATextValue) {
       {"an empty string", kKey32, REG_SZ, Text(u""), u""},
       {"a relative folder", kKey32, REG_SZ, Text(u"Tavrin\\Linkora"), u""},
       {"a rooted folder without a drive", kKey32, REG_SZ, Text(u"\\Linkora"), u""},
+      {"a quotation mark", kKey32, REG_SZ, Text(u"C:\\Tools\" \"C:\\Other"), u""},
       {"a network share", kKey32, REG_SZ, Text(u"\\\\server\\tools"), u"\\\\server\\tools\\LkFnF5.exe"},
   };
   for (const Case& c : cases) {
@@ -94,6 +95,7 @@ TEST_F(RadioTool, StatusIsTheExitCodeOfOneQueryUntilTheNext) {
   EXPECT_EQ(tool.GetAllStatus(), kAllOn);
   EXPECT_TRUE(tool.IsStatusAnswered());
   ASSERT_EQ(CommandLines(), std::vector<std::u16string>{Quoted(u"/GETALLSTAT")});
+  EXPECT_EQ(emu::processes::LaunchLog().front().program, kToolPath);
 
   // A switch does not touch the status word; only the next query does.
   EXPECT_TRUE(tool.SetWirelessLan(0));
