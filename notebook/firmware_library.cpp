@@ -184,6 +184,29 @@ DWORD SM_GetKeyboardBacklightControl(BYTE* record) {
   });
 }
 
+// The keyboard sets: a 16-byte record whose first byte is the backlight
+// level, the rest zero; the light's 4-byte record holds 0 (off) or 1 (on).
+DWORD SM_SetKeyboardBacklightControl(BYTE* record) {
+  return RunOnRecord(__func__, record, [](BYTE* r, FirmwareConfig& c, FirmwareState& s) -> DWORD {
+    if (!c.keyboardBacklightControl) return kFirmwareNotSupported;
+    for (size_t i = 1; i < 16; ++i)
+      if (r[i] != 0) return kFirmwareBadValue;
+    if (r[0] > c.highestKeyboardBacklight) return kFirmwareBadValue;
+    s.keyboardBacklight = r[0];
+    return 0;
+  });
+}
+
+DWORD SM_SetKeyboardLightStatus(BYTE* record) {
+  return RunOnRecord(__func__, record, [](BYTE* r, FirmwareConfig& c, FirmwareState& s) -> DWORD {
+    if (!c.keyboardLightControl) return kFirmwareNotSupported;
+    const DWORD on = GetDword(r, 0);
+    if (on > 1) return kFirmwareBadValue;
+    s.keyboardLight = static_cast<BYTE>(on);
+    return 0;
+  });
+}
+
 DWORD SM_GetAirplaneModeStatus(BYTE* record) {
   return RunOnRecord(__func__, record, [](BYTE* r, FirmwareConfig& c, FirmwareState& s) -> DWORD {
     PutDword(r, 0, Flag(c.airplaneSwitchable));
@@ -304,6 +327,8 @@ std::map<std::string, void*> Exports() {
       {"SM_GetPCIBusPowerSavingOption", Export(&SM_GetPCIBusPowerSavingOption)},
       {"SM_GetKeyboardLightControl", Export(&SM_GetKeyboardLightControl)},
       {"SM_GetKeyboardBacklightControl", Export(&SM_GetKeyboardBacklightControl)},
+      {"SM_SetKeyboardBacklightControl", Export(&SM_SetKeyboardBacklightControl)},
+      {"SM_SetKeyboardLightStatus", Export(&SM_SetKeyboardLightStatus)},
       {"SM_GetAirplaneModeStatus", Export(&SM_GetAirplaneModeStatus)},
       {"SM_SetAirplaneModeStatus", Export(&SM_SetAirplaneModeStatus)},
       {"SM_GetLastConditionData", Export(&SM_GetLastConditionData)},

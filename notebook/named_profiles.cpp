@@ -129,6 +129,28 @@ Profile HiddenProcessorSettingsProfile() {
   return p;
 }
 
+// The battery-life items' components, each taken away on its own.
+Profile NoRadioToolProfile() {
+  Profile p;
+  p.radioTool.installed = false;
+  return p;
+}
+
+Profile PlainDesktopProfile() {
+  Profile p;
+  p.desktop.wallpaper.clear();
+  p.desktop.background = 0;
+  p.desktop.slideShow = false;
+  p.desktop.sidebar = false;
+  return p;
+}
+
+Profile NoKeyboardBacklightProfile() {
+  Profile p;
+  p.firmware.keyboardBacklightControl = false;
+  return p;
+}
+
 // The default notebook with the Extreme Battery Life mode made available.
 Profile BatteryLifeProfile() {
   Profile p = DefaultProfile();
@@ -162,6 +184,11 @@ const std::vector<NamedProfile>& NamedProfiles() {
       {"no_optical_drive", "the default notebook without an optical drive", &NoOpticalDriveProfile},
       {"hidden_processor_settings", "the default notebook whose power settings hide the processor speed",
        &HiddenProcessorSettingsProfile},
+      {"no_radio_tool", "the default notebook without the radio tool", &NoRadioToolProfile},
+      {"plain_desktop", "the default notebook with a black desktop: no wallpaper, slide show or sidebar",
+       &PlainDesktopProfile},
+      {"no_keyboard_backlight", "the default notebook whose firmware does not control the keyboard backlight",
+       &NoKeyboardBacklightProfile},
       {"battery_life", "the default notebook with the Extreme Battery Life mode available", &BatteryLifeProfile},
   };
   return profiles;

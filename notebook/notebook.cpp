@@ -99,6 +99,8 @@ void Attach(const Profile& p, Files files) {
   InstallBrightnessWmiClasses(p.wmiBrightness, p.firmware);
   InstallIntelGraphicsServer(p.intelGraphics);
   InstallAudioEndpoint(p.audio);
+  InstallRadioTool(p.radioTool, files);
+  InstallDesktop(p.desktop, p.installDir, files);
   std::lock_guard<std::mutex> guard(g_lock);
   g_installed = p;
 }

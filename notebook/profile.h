@@ -8,6 +8,7 @@
 #include "background_window.h"
 #include "battery_pack.h"
 #include "dbc_service.h"
+#include "desktop.h"
 #include "display.h"
 #include "firmware_library.h"
 #include "gpu_library.h"
@@ -18,6 +19,7 @@
 #include "optical_drives.h"
 #include "power_service.h"
 #include "processor_speed_library.h"
+#include "radio_tool.h"
 #include "shock_sensor.h"
 #include "thermal_library.h"
 #include "win_types.h"
@@ -68,6 +70,9 @@ struct Profile {
   AudioEndpointConfig audio;
   // The power settings' processor subgroup hidden, so no processor speed is offered.
   bool processorSettingsHidden = false;
+  // The radio maker's tool and its radios; the user's desktop and sidebar.
+  RadioToolConfig radioTool;
+  DesktopConfig desktop;
   // The system's setup state ("ImageState"); empty leaves it unwritten.
   std::u16string setupImageState = u"IMAGE_STATE_COMPLETE";
 };

@@ -3,28 +3,13 @@
 #include <string>
 
 #include "emu/processes.h"
+#include "program_arguments.h"
 #include "windows.h"
 
 namespace notebook {
 namespace {
 
 using EntryPoint = void(CALLBACK*)(HWND, HINSTANCE, LPSTR, int);
-
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-
-// Skips the program token (quoted or up to the first blank) and the blanks after it.
-size_t ArgumentStart(const std::u16string& commandLine) {
-  size_t i = 0;
-  while (i < commandLine.size() && IsBlank(commandLine[i])) ++i;
-  if (i < commandLine.size() && commandLine[i] == u'"') {
-    const size_t close = commandLine.find(u'"', i + 1);
-    i = close == std::u16string::npos ? commandLine.size() : close + 1;
-  } else {
-    while (i < commandLine.size() && !IsBlank(commandLine[i])) ++i;
-  }
-  while (i < commandLine.size() && IsBlank(commandLine[i])) ++i;
-  return i;
-}
 
 // An unquoted library path ends at the first blank or comma, as the real tool
 // reads it, so a path with a blank in it only works quoted.

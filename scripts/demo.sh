@@ -96,3 +96,22 @@ ebl ebl on
 ebl ebl items
 ebl ebl off
 "$zoltctl" --state "$ebl_state" notebook show | grep -E '^(audio\.muted|optical\.powered) '
+
+# The desktop, radio and keyboard-backlight items: enabled, switched on, then off; the notebook shows each change and its undo.
+desktop_state=$(mktemp -d)
+trap 'rm -rf "$state" "$ebl_state" "$ebl_exports" "$desktop_state"' EXIT
+desktop() {
+  echo "\$ zoltctl $*"
+  "$zoltctl" --state "$desktop_state" "$@"
+}
+"$zoltctl" --state "$desktop_state" --profile battery_life ebl status >/dev/null
+for item in EnergyWallpaper HideSidebar DisableWirelessLanRadios DisableWirelessWanRadios DisableBluetooth UWBRadios \
+  DisableWiMaxRadios KeyboardBacklight; do
+  desktop ebl enable "$item" 1
+done
+desktop_show() { "$zoltctl" --state "$desktop_state" notebook show | grep -E '^(desktop|radio)\.|keyboard_backlight'; }
+desktop_show
+desktop ebl on
+desktop_show
+desktop ebl off
+desktop_show

@@ -2,6 +2,7 @@
 
 #include "batterylife/CChangeCPUSpeed.h"
 #include "batterylife/CDisableCDRW.h"
+#include "batterylife/CKeyboardBacklight.h"
 #include "batterylife/CMuteAudio.h"
 
 // Items and their places in the list: 0 CDisableCDRW, 1 CMuteAudio,
@@ -12,6 +13,7 @@ COtherSettings::COtherSettings() {
   Build<CDisableCDRW>(0);
   Build<CMuteAudio>(1);
   Build<CChangeCPUSpeed>(3);
+  Build<CKeyboardBacklight>(4);
   // ---- end of items ----
   ListItems();
 }

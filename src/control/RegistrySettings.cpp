@@ -109,16 +109,27 @@ DWORD ReadDataDword(LPCWSTR valueName, DWORD defaultValue) {
 
 DWORD ReadUserOrMachineDword(LPCWSTR subKey, LPCWSTR valueName, DWORD defaultValue) {
   DWORD value = 0;
-  if (ReadDwordFrom(HKEY_CURRENT_USER, subKey, valueName, value)) return value;
-  if (ReadDwordFrom(HKEY_LOCAL_MACHINE, subKey, valueName, value)) return value;
-  return defaultValue;
+  return QueryUserOrMachineDword(subKey, valueName, value) ? value : defaultValue;
 }
 
 CString ReadUserOrMachineString(LPCWSTR subKey, LPCWSTR valueName, LPCWSTR defaultValue) {
   CString value;
-  if (ReadStringFrom(HKEY_CURRENT_USER, subKey, valueName, value)) return value;
-  if (ReadStringFrom(HKEY_LOCAL_MACHINE, subKey, valueName, value)) return value;
+  if (QueryUserOrMachineString(subKey, valueName, value)) return value;
   return CString(defaultValue != nullptr ? defaultValue : u"");
+}
+
+BOOL QueryUserOrMachineDword(LPCWSTR subKey, LPCWSTR valueName, DWORD& value) {
+  return ReadDwordFrom(HKEY_CURRENT_USER, subKey, valueName, value) ||
+                 ReadDwordFrom(HKEY_LOCAL_MACHINE, subKey, valueName, value)
+             ? TRUE
+             : FALSE;
+}
+
+BOOL QueryUserOrMachineString(LPCWSTR subKey, LPCWSTR valueName, CString& value) {
+  return ReadStringFrom(HKEY_CURRENT_USER, subKey, valueName, value) ||
+                 ReadStringFrom(HKEY_LOCAL_MACHINE, subKey, valueName, value)
+             ? TRUE
+             : FALSE;
 }
 
 BOOL WriteDataDword(LPCWSTR valueName, DWORD value) {

@@ -17,6 +17,10 @@ BOOL CopyFirstInstID(LPCWSTR userSubKey);
 DWORD ReadDataDword(LPCWSTR valueName, DWORD defaultValue);
 DWORD ReadUserOrMachineDword(LPCWSTR subKey, LPCWSTR valueName, DWORD defaultValue);
 CString ReadUserOrMachineString(LPCWSTR subKey, LPCWSTR valueName, LPCWSTR defaultValue);
+// The same readers for a caller that must tell an absent value from a stored
+// one: FALSE, value untouched, when neither key holds it.
+BOOL QueryUserOrMachineDword(LPCWSTR subKey, LPCWSTR valueName, DWORD& value);
+BOOL QueryUserOrMachineString(LPCWSTR subKey, LPCWSTR valueName, CString& value);
 
 BOOL WriteDataDword(LPCWSTR valueName, DWORD value);
 BOOL WriteUserDword(LPCWSTR subKey, LPCWSTR valueName, DWORD value);

@@ -169,8 +169,16 @@ BOOL CZoltExtDllQkpwr::IsKeyboardBacklightCapable() {
 }
 
 BYTE CZoltExtDllQkpwr::GetKeyboardBacklightLevel() {
+  BYTE level = 0;
+  QueryKeyboardBacklightLevel(level);
+  return level;
+}
+
+BOOL CZoltExtDllQkpwr::QueryKeyboardBacklightLevel(BYTE& level) {
   Record<KeyboardLight> record;
-  return Get("SM_GetKeyboardBacklightControl", record) == 0 ? record.Byte<KeyboardLight::kState>() : 0;
+  if (Get("SM_GetKeyboardBacklightControl", record) != 0) return FALSE;
+  level = record.Byte<KeyboardLight::kState>();
+  return TRUE;
 }
 
 DWORD CZoltExtDllQkpwr::GetAirplaneMode() {

@@ -60,6 +60,8 @@ class CZoltExtDllQkpwr : public CZoltExtDll {
   BYTE GetKeyboardLightState();
   BOOL IsKeyboardBacklightCapable();
   BYTE GetKeyboardBacklightLevel();
+  // FALSE, level untouched, when the firmware did not answer.
+  BOOL QueryKeyboardBacklightLevel(BYTE& level);
 
   // Bit 0: airplane mode on. Under the NLS switch the registry answers, not the firmware.
   DWORD GetAirplaneMode();

@@ -71,6 +71,18 @@ struct KeyboardLight {
   static constexpr size_t kState = 13;       // BYTE: on/off, or the backlight level
 };
 
+// The keyboard sets: the backlight level in the first byte of a record as
+// long as the get record, the rest zero; the light's state in a 4-byte record.
+struct KeyboardBacklightSet {
+  static constexpr size_t kSize = 16;
+  static constexpr size_t kLevel = 0;  // BYTE
+};
+
+struct KeyboardLightSet {
+  static constexpr size_t kSize = 4;
+  static constexpr size_t kState = 0;  // DWORD: 0 off
+};
+
 struct AirplaneMode {
   static constexpr size_t kSize = 8;
   static constexpr size_t kSwitchable = 0;  // DWORD
