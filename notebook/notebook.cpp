@@ -91,6 +91,8 @@ void Attach(const Profile& p, Files files) {
   InstallStorageWmiClasses();
   InstallBrightnessWmiClasses(p.wmiBrightness, p.firmware);
   InstallIntelGraphicsServer(p.intelGraphics);
+  InstallSwitchableGraphicsLibrary(p.switchableGraphics, files);
+  InstallLightSensor(p.lightSensor);
   std::lock_guard<std::mutex> guard(g_lock);
   g_installed = p;
 }
