@@ -22,8 +22,10 @@ BOOL WriteOriginal(LPCWSTR name, DWORD value) { return WriteUserDword(kEblOrigin
 
 }  // namespace
 
-CDisableDiscreteGpu::CDisableDiscreteGpu()
-    : m_settings(std::make_unique<CAdvancedSettings>(NoGuid())), m_model(CreateHybridGraphics()) {
+CDisableDiscreteGpu::CDisableDiscreteGpu() : CDisableDiscreteGpu(CreateHybridGraphics()) {}
+
+CDisableDiscreteGpu::CDisableDiscreteGpu(std::unique_ptr<CNVIDIAHybridGraphics> model)
+    : m_settings(std::make_unique<CAdvancedSettings>(NoGuid())), m_model(std::move(model)) {
   m_capable = m_model != nullptr && m_model->IsCapable() ? TRUE : FALSE;
   if (IsNLS()) m_capable = TRUE;
 }

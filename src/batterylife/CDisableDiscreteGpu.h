@@ -11,6 +11,8 @@ class CDisableDiscreteGpu : public CExtremeBatteryLifeItem {
  public:
   // Capable when the hybrid-graphics model finds the feature, or under the NLS switch.
   CDisableDiscreteGpu();
+  // Tests hand in the model; null counts as a machine without the feature.
+  explicit CDisableDiscreteGpu(std::unique_ptr<CNVIDIAHybridGraphics> model);
   ~CDisableDiscreteGpu() override;
 
   BOOL IsCapable() override { return m_capable; }
