@@ -72,8 +72,10 @@ TEST_F(TurnOffDisplay, ARestoreWithoutARecordedSchemeFails) {
 // it, so each test asks through its own.
 class DisableDiscreteGpu : public display_items::DisplayItemTest {
  protected:
+  void TearDown() override { nvapi_.reset(); }
+  // Made once per machine: the interface unloads from the machine it was made on.
   std::unique_ptr<CDisableDiscreteGpu> MakeItem() {
-    nvapi_ = std::make_unique<CZoltExtDllNvapi>();
+    if (!nvapi_) nvapi_ = std::make_unique<CZoltExtDllNvapi>();
     return std::make_unique<CDisableDiscreteGpu>(std::make_unique<CNVIDIAHybridGraphicsWithDeepIdle>(*nvapi_));
   }
   std::unique_ptr<CZoltExtDllNvapi> nvapi_;
@@ -97,6 +99,7 @@ TEST_F(DisableDiscreteGpu, CapableWhereTheGraphicsSwitch) {
   EXPECT_TRUE(MakeItem()->IsCapable());
   notebook::Profile profile = notebook::DefaultProfile();
   profile.gpuLibrary.switchableGraphics = false;
+  nvapi_.reset();
   Install(profile);
   Enable(u"DisableDiscreteGpu");
   const auto item = MakeItem();
