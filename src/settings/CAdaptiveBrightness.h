@@ -15,6 +15,8 @@ class CAdaptiveBrightness {
   // Made on first use, also when first uses arrive in parallel; the sensor is
   // chosen then, once.
   static CAdaptiveBrightness& Instance();
+  // Chooses the sensor; Instance builds the process's one object, tests build their own.
+  CAdaptiveBrightness();
 
   CAdaptiveBrightness(const CAdaptiveBrightness&) = delete;
   CAdaptiveBrightness& operator=(const CAdaptiveBrightness&) = delete;
@@ -25,7 +27,6 @@ class CAdaptiveBrightness {
   UINT AdjustLevel(UINT level) const;
 
  private:
-  CAdaptiveBrightness();
   void FindAmbientLightSensor();
   static BOOL IsAdaptiveBrightnessOn();
   BOOL GetCurvePercent(UINT& percent) const;
