@@ -31,6 +31,32 @@ constexpr char kStateSection[] = "[state]";
 std::mutex g_lock;
 std::optional<Profile> g_installed;
 
+// The maker's image stores each scheme's own values of the display and GPU
+// settings that battery-saving changes touch, so that putting one back
+// leaves the scheme exactly as the image had it.
+void StoreImageSchemeValues() {
+  struct Setting {
+    GUID subgroup;
+    GUID setting;
+  };
+  const Setting settings[] = {
+      {GUID_VIDEO_SUBGROUP, GUID_VIDEO_POWERDOWN_TIMEOUT},
+      {GUID_VIDEO_SUBGROUP, GUID_DEVICE_POWER_POLICY_VIDEO_BRIGHTNESS},
+      {GUID_NVIDIA_GPU_SUBGROUP, GUID_NVIDIA_HYBRID_GRAPHICS},
+      {GUID_NVIDIA_GPU_SUBGROUP, GUID_NVIDIA_GPU_DEEP_IDLE},
+  };
+  const GUID schemes[] = {GUID_TYPICAL_POWER_SAVINGS, GUID_MAX_POWER_SAVINGS, GUID_MIN_POWER_SAVINGS};
+  for (const GUID& scheme : schemes) {
+    for (const Setting& s : settings) {
+      for (const auto line : {emu::powrprof::Line::Ac, emu::powrprof::Line::Dc}) {
+        if (const auto value = emu::powrprof::SchemeValue(line, scheme, s.subgroup, s.setting)) {
+          emu::powrprof::SetSchemeValue(line, scheme, s.subgroup, s.setting, *value);
+        }
+      }
+    }
+  }
+}
+
 void SetMachineValue(LPCWSTR subKey, LPCWSTR valueName, DWORD type, const void* data, DWORD size,
                      REGSAM view = KEY_WOW64_32KEY) {
   HKEY key = nullptr;
@@ -205,6 +231,7 @@ void Install(const Profile& profile) {
   WriteSetupState(profile);
   emu::power::InstallDefaultSchemes();
   emu::powrprof::InstallSettingCatalog();
+  StoreImageSchemeValues();
   InstallPowerService(profile.powerService);
   InstallLidBeep(profile.lidBeep, profile.installDir);
   Attach(profile, Files::Put);
