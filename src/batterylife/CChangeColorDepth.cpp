@@ -1,6 +1,7 @@
 #include "batterylife/CChangeColorDepth.h"
 
 #include "batterylife/ExtremeBatteryLifeKeys.h"
+#include "batterylife/ReadSavedOriginal.h"
 #include "control/RegistrySettings.h"
 
 namespace {
@@ -51,8 +52,8 @@ BOOL CChangeColorDepth::Apply() {
 }
 
 BOOL CChangeColorDepth::Restore() {
-  const DWORD saved = ReadUserOrMachineDword(kEblOriginalKey, GetValueName(), 0);
-  if (saved == 0) return FALSE;
+  DWORD saved = 0;
+  if (!ReadSavedOriginal(GetValueName(), &saved) || saved == 0) return FALSE;
   DEVMODEW mode;
   if (!ReadCurrentMode(mode)) return FALSE;
   if (mode.dmBitsPerPel == saved) return TRUE;

@@ -2,6 +2,7 @@
 
 #include "batterylife/ExtremeBatteryLifeKeys.h"
 #include "batterylife/ReadEblOriginalScheme.h"
+#include "batterylife/ReadSavedOriginal.h"
 #include "control/RegistrySettings.h"
 #include "platform/GuidTextAndMarkers.h"
 #include "settings/CreateHybridGraphics.h"
@@ -67,16 +68,19 @@ BOOL CDisableDiscreteGpu::Apply() {
 }
 
 BOOL CDisableDiscreteGpu::Restore() {
-  const DWORD savedAc = ReadOriginal(kSavedAc);
-  const DWORD savedDc = ReadOriginal(kSavedDc);
-  const DWORD changedAc = ReadOriginal(kChangedAc);
-  const DWORD changedDc = ReadOriginal(kChangedDc);
+  DWORD deepIdleAc = 0;
+  DWORD deepIdleDc = 0;
+  if (!ReadSavedOriginal(kDeepIdleAc, &deepIdleAc) || !ReadSavedOriginal(kDeepIdleDc, &deepIdleDc)) return FALSE;
+  DWORD savedAc = 0;
+  DWORD savedDc = 0;
+  const bool restoreAc = ReadOriginal(kChangedAc) != 0 && ReadSavedOriginal(kSavedAc, &savedAc);
+  const bool restoreDc = ReadOriginal(kChangedDc) != 0 && ReadSavedOriginal(kSavedDc, &savedDc);
   m_settings->SetScheme(CGuid(ReadEblOriginalScheme()));
   CNVidiaGpu* gpu = m_settings->GetNVidiaGpu();
-  if (changedAc != 0) gpu->m_hybridGraphics.WriteAcIndex(savedAc);
-  if (changedDc != 0) gpu->m_hybridGraphics.WriteDcIndex(savedDc);
-  gpu->m_deepIdle.WriteAcValue(ReadOriginal(kDeepIdleAc));
-  gpu->m_deepIdle.WriteDcValue(ReadOriginal(kDeepIdleDc));
+  if (restoreAc) gpu->m_hybridGraphics.WriteAcIndex(savedAc);
+  if (restoreDc) gpu->m_hybridGraphics.WriteDcIndex(savedDc);
+  gpu->m_deepIdle.WriteAcValue(deepIdleAc);
+  gpu->m_deepIdle.WriteDcValue(deepIdleDc);
   WriteOriginal(kChangedDc, 0);
   WriteOriginal(kChangedAc, 0);
   if (m_settings->IsActiveScheme()) m_settings->Activate();

@@ -20,6 +20,8 @@ class CDisableDiscreteGpu : public CExtremeBatteryLifeItem {
   DWORD GetSavedPower() override;
   BOOL SaveOriginal() override;
   BOOL Apply() override;
+  // Puts back the deep idle and the GPU sides this item changed; fails,
+  // writing nothing, when nothing was saved.
   BOOL Restore() override;
   LPCWSTR GetValueName() const override { return u"DisableDiscreteGpu"; }
 

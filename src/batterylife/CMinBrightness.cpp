@@ -2,6 +2,7 @@
 
 #include "batterylife/ExtremeBatteryLifeKeys.h"
 #include "batterylife/ReadEblOriginalScheme.h"
+#include "batterylife/ReadSavedOriginal.h"
 #include "control/CDynamicBrightnessControl.h"
 #include "control/CKZTInfo.h"
 #include "control/CreateBrightnessBackEnd.h"
@@ -68,8 +69,9 @@ BOOL CMinBrightness::Apply() {
 
 BOOL CMinBrightness::Restore() {
   CDynamicBrightnessControl::GetInstance()->SetBatteryStretch(0);
-  const DWORD ac = ReadUserOrMachineDword(kEblOriginalKey, kSavedAc, 0);
-  const DWORD dc = ReadUserOrMachineDword(kEblOriginalKey, kSavedDc, 0);
+  DWORD ac = 0;
+  DWORD dc = 0;
+  if (!ReadSavedOriginal(kSavedAc, &ac) || !ReadSavedOriginal(kSavedDc, &dc)) return FALSE;
   m_settings->SetScheme(CGuid(ReadEblOriginalScheme()));
   CIndexPowerSetting* brightness = Brightness();
   brightness->WriteAcIndex(ac);

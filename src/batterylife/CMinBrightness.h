@@ -25,6 +25,8 @@ class CMinBrightness : public CExtremeBatteryLifeItem {
   DWORD GetSavedPower() override;
   BOOL SaveOriginal() override;
   BOOL Apply() override;
+  // Ends battery stretch and writes the saved steps into the recorded scheme;
+  // fails, writing no step, when the steps were not saved.
   BOOL Restore() override;
   LPCWSTR GetValueName() const override { return u"MinimizeDisplayBrightness"; }
 

@@ -2,6 +2,7 @@
 
 #include "batterylife/ExtremeBatteryLifeKeys.h"
 #include "batterylife/ReadEblOriginalScheme.h"
+#include "batterylife/ReadSavedOriginal.h"
 #include "control/RegistrySettings.h"
 #include "platform/GuidTextAndMarkers.h"
 
@@ -37,7 +38,8 @@ BOOL CTurnOffDisplay::Apply() {
 }
 
 BOOL CTurnOffDisplay::Restore() {
-  const DWORD saved = ReadUserOrMachineDword(kEblOriginalKey, GetValueName(), 0);
+  DWORD saved = 0;
+  if (!ReadSavedOriginal(GetValueName(), &saved)) return FALSE;
   const CGuid scheme(ReadEblOriginalScheme());
   m_settings->SetScheme(scheme);
   CDisplay* display = m_settings->GetDisplay();

@@ -17,7 +17,7 @@ class CTurnOffDisplay : public CExtremeBatteryLifeItem {
   BOOL SaveOriginal() override;
   BOOL Apply() override;
   // Writes the saved time into the scheme the mode recorded; activates it
-  // only when it is still the running one.
+  // only when it is still the running one. Nothing saved: fails, writing nothing.
   BOOL Restore() override;
   LPCWSTR GetValueName() const override { return u"TurnoffDisplay"; }
 

@@ -101,6 +101,17 @@ TEST_F(MinBrightness, SetsTheMinimumForBothSourcesAndPutsTheStepsBack) {
   EXPECT_EQ(Step(false), 6u);
 }
 
+TEST_F(MinBrightness, ARestoreWithoutSavedStepsWritesNone) {
+  SetSteps(7, 6);
+  CMinBrightness item;
+  Enable(item.GetValueName());
+  RecordScheme(kBalancedText);
+  ASSERT_TRUE(emu::registry::SetDword(display_items::kOriginal, u"MinimizeDisplayBrightnessDC", 2));
+  EXPECT_FALSE(item.Restore());
+  EXPECT_EQ(Step(true), 7u);
+  EXPECT_EQ(Step(false), 6u);
+}
+
 TEST_F(MinBrightness, RestoresIntoTheRecordedSchemeWhileAnotherRuns) {
   SetSteps(7, 6);
   CMinBrightness item;

@@ -61,9 +61,15 @@ TEST_F(TurnOffDisplay, RestoresIntoTheRecordedSchemeWithoutActivatingAnother) {
   for (const auto& call : emu::powrprof::CallLog()) EXPECT_NE(call.function, "PowerSetActiveScheme");
 }
 
-TEST_F(TurnOffDisplay, ARestoreWithoutARecordedSchemeFails) {
+TEST_F(TurnOffDisplay, ARestoreWithoutARecordedSchemeOrTimeFails) {
   CTurnOffDisplay item;
   Enable(item.GetValueName());
+  RecordScheme(kBalancedText);
+  const auto before = Timeout(Line::Dc, kBalanced);
+  EXPECT_FALSE(item.Restore());
+  EXPECT_EQ(Timeout(Line::Dc, kBalanced), before) << "no time of 0 seconds written";
+
+  ASSERT_TRUE(emu::registry::DeleteKeyTree(display_items::kOriginal));
   ASSERT_TRUE(emu::registry::SetDword(display_items::kOriginal, u"TurnoffDisplay", 600));
   EXPECT_FALSE(item.Restore());
 }
@@ -135,13 +141,24 @@ TEST_F(DisableDiscreteGpu, TurnsTheGpuAndDeepIdleOffAndPutsBothBack) {
   EXPECT_FALSE(CDisableDiscreteGpu::IsGpuChangedForScheme(u"381B4222-F694-41F0-9685-FF5BB260DF2E"));
 }
 
+TEST_F(DisableDiscreteGpu, ARestoreWithNothingSavedWritesNothing) {
+  Prime();
+  const auto owned = MakeItem();
+  ASSERT_TRUE(emu::registry::SetDword(display_items::kOriginal, u"IsChangedGpuAC", 1));
+  EXPECT_FALSE(owned->Restore());
+  EXPECT_EQ(Gpu(Line::Ac), 1u);
+  EXPECT_EQ(DeepIdle(Line::Ac), 7u);
+  EXPECT_EQ(DeepIdle(Line::Dc), 5u);
+}
+
 TEST_F(DisableDiscreteGpu, LeavesTheGpuSettingToTheFeatureThatChangedItFirst) {
   Prime();
   // The switchable-graphics feature recorded the Balanced scheme's setting.
   constexpr char16_t kSwitchable[] = u"HKCU\\SOFTWARE\\Tavrin\\ZOLTV\\Data\\SwitchableGraphics";
   ASSERT_TRUE(emu::registry::SetString(kSwitchable, u"ChangedPowerScheme", u"381B4222-F694-41F0-9685-FF5BB260DF2E"));
   ASSERT_TRUE(emu::registry::SetDword(kSwitchable, u"ChangedGpuAC", 1));
-  CDisableDiscreteGpu item;
+  const auto owned = MakeItem();
+  CDisableDiscreteGpu& item = *owned;
   Enable(item.GetValueName());
   ASSERT_TRUE(item.SaveOriginal());
   EXPECT_EQ(Original(u"IsChangedGpuAC").value_or(0), 0u);
