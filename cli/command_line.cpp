@@ -149,6 +149,7 @@ const CommandEntry kCommands[] = {
     {"poll", "poll   poll the product's notification", AsCommand<ParsePoll>},
     {"peer", "peer notify create|signal|close|hold|release   the product's other process and its notification objects (in a shell they live as long as it)", AsCommand<ParsePeer>},
     {"controller", "controller show   the controller's capability facts and its twelve extension items", AsCommand<ParseController>},
+    {"ebl", "ebl [status | on | off | items | enable ITEM 0|1]   the Extreme Battery Life mode: its state and estimate, switching it, its items and what they saved, an item's enable value", [](const Words& args) -> Command { return ParseEblCommand(args); }},
     {"shell", "shell   read commands from standard input, one a line",
      [](const Words& args) { return ParseNoArguments("shell", args, Shell{}); }},
     {"help", "help   show this text", [](const Words& args) { return ParseNoArguments("help", args, Help{}); }},

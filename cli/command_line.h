@@ -10,6 +10,7 @@
 
 #include "battery_commands.h"
 #include "controller_command_line.h"
+#include "ebl_command_line.h"
 #include "win_guid.h"
 #include "win_types.h"
 
@@ -54,7 +55,8 @@ struct SchemeSet {
   DWORD value = 0;
 };
 using Command = std::variant<Help, Shell, Ioctl, RegImport, RegExport, NotebookShow, NotebookSet, SchemeList, SchemeShow,
-                             SchemeSet, BatteryCommand, NotebookAdvance, ControllerCommand>;
+                             SchemeSet, BatteryCommand, NotebookAdvance, ControllerCommand,
+                             EblCommand>;
 
 struct Invocation {
   std::optional<std::filesystem::path> state;  // --state DIR

@@ -11,6 +11,7 @@
 
 #include "command_line.h"
 #include "controller_commands.h"
+#include "ebl_commands.h"
 #include "emu/processes.h"
 #include "emu/umdf_host.h"
 #include "machine_faces.h"
@@ -176,6 +177,7 @@ class Session {
   }
 
   int Do(const zoltctl::ControllerCommand& command) { return zoltctl::RunControllerCommand(command, *client_, std::cout); }
+  int Do(const zoltctl::EblCommand& command) { return zoltctl::RunEblCommand(command, *client_, std::cout); }
 
   emu::umdf::Host host_;
   std::unique_ptr<emu::umdf::Client> client_;

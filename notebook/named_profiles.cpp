@@ -109,6 +109,13 @@ Profile FixedOpticalProfile() {
   return p;
 }
 
+// The default notebook with the Extreme Battery Life mode made available.
+Profile BatteryLifeProfile() {
+  Profile p = DefaultProfile();
+  p.batteryLifeCapable = true;
+  return p;
+}
+
 }  // namespace
 
 const std::vector<NamedProfile>& NamedProfiles() {
@@ -131,6 +138,7 @@ const std::vector<NamedProfile>& NamedProfiles() {
        &NlsWithoutFirmwareProfile},
       {"fixed_optical", "the default notebook with a fixed DVD drive on the SCSI controller instead of the bay drive",
        &FixedOpticalProfile},
+      {"battery_life", "the default notebook with the Extreme Battery Life mode available", &BatteryLifeProfile},
   };
   return profiles;
 }

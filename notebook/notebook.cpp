@@ -79,6 +79,12 @@ void WriteProductKeys(const Profile& p) {
     constexpr char16_t kOn[] = u"1";
     SetMachineValue(u"SOFTWARE\\Tavrin\\ZOLTV\\Data\\NLS", nullptr, REG_SZ, kOn, sizeof(kOn));
   }
+  if (p.batteryLifeCapable) {
+    const DWORD capable = 1;
+    BYTE data[4];
+    std::memcpy(data, &capable, sizeof(data));
+    SetMachineValue(u"SOFTWARE\\Tavrin\\ZOLTV\\Data\\ExtremeBatteryLife", u"IsCapable", REG_DWORD, data, sizeof(data));
+  }
 }
 
 // What belongs to the hardware and the maker's components, not to the

@@ -40,6 +40,9 @@ struct Profile {
   // The product's NLS switch (machine value "1" of its Data\NLS key), under
   // which airplane mode and several features stand without the firmware.
   bool nlsSwitch = false;
+  // The product's setup found the Extreme Battery Life mode usable (machine
+  // value IsCapable 1 of its Data\ExtremeBatteryLife key).
+  bool batteryLifeCapable = false;
   // The folders of the install directory that hold a copy of the language library.
   std::vector<std::u16string> languageFolders = {u"US", u"GR", u"FR", u"JP", u"SC"};
   // The maker's drivers, services and processes. Their settings are not part

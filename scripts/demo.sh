@@ -54,3 +54,26 @@ echo "\$ zoltctl battery 1    # two hours later: down to 50 %"
 "$zoltctl" --state "$state" battery 1
 run battery health get
 run battery health off
+
+# The Extreme Battery Life mode, on a notebook where the product's setup made it available.
+ebl_state=$(mktemp -d)
+ebl_exports=$(mktemp -d)
+trap 'rm -rf "$state" "$ebl_state" "$ebl_exports"' EXIT
+ebl() {
+  echo "\$ zoltctl $*"
+  "$zoltctl" --state "$ebl_state" "$@"
+}
+echo "\$ zoltctl --profile battery_life ebl status"
+"$zoltctl" --state "$ebl_state" --profile battery_life ebl status
+"$zoltctl" --state "$ebl_state" reg export "$ebl_exports/before.reg"
+ebl ebl on
+echo "# what changed: every item with its outcome, and what it saved under Original"
+ebl ebl items
+ebl ebl off
+"$zoltctl" --state "$ebl_state" reg export "$ebl_exports/after.reg"
+echo "# everything back: the registry after, against before, without the mode's own records"
+strip_records() { iconv -f UTF-16 -t UTF-8 "$1" | tr -d '\r' |
+  awk '/^\[/{skip=($0 ~ /ExtremeBatteryLife\\(Original|Result)\]/)} !skip && !/^"EnableTempSettings"/'; }
+if diff <(strip_records "$ebl_exports/before.reg") <(strip_records "$ebl_exports/after.reg"); then
+  echo "registry: as before"
+fi

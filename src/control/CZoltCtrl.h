@@ -62,6 +62,8 @@ class CZoltCtrl {
   BOOL IsOnACPower();
   // Starts the program of the command line and lets it run; the buffer must be writable.
   BOOL LaunchProcess(LPWSTR commandLine);
+  // Has the background library refresh the maker's jump list; does not wait.
+  void RefreshJumpList();
 
   DWORD GetMaxNumOfScheme() const { return m_maxNumOfScheme; }
   DWORD GetMaxLenOfSchemeName() const { return m_maxLenOfSchemeName; }
@@ -132,7 +134,6 @@ class CZoltCtrl {
   void ReadFirmwareFacts();
   void ReadPowerCapabilities();
   void ReadAirplaneModeCapable();
-  void RefreshJumpList();
   void FlipAirplaneModeEvents(DWORD on);
 
   DWORD m_maxNumOfScheme = 0;

@@ -6,6 +6,7 @@
 
 #include "battery/BatteryRecords.h"
 #include "battery/CBatteryHealthMode.h"
+#include "batterylife/CExtremeBatteryLife.h"
 #include "driver/CBatteryInfoReport.h"
 #include "driver/CDeviceCallback.h"
 #include "driver/CDriverModule.h"
@@ -50,6 +51,11 @@ constexpr WCHAR kNotifyEventName[] = u"Global\\TavrinPlexaNotifyEvent";
 constexpr DWORD kNotifyMutexWaitMs = 10000;
 constexpr DWORD kNotifyObjectsExist = 1u << 0;
 constexpr DWORD kNotifySignalled = 1u << 1;
+
+constexpr DWORD kEblStatusAvailable = 1u << 0;
+constexpr DWORD kEblStatusOn = 1u << 1;
+constexpr BYTE kEblSwitchOn = 1;
+constexpr BYTE kEblSwitchOff = 2;
 
 constexpr DWORD kStatePresent = 1u << 0;
 constexpr DWORD kStateSecondPresentBit = 1u << 1;
@@ -188,10 +194,38 @@ HRESULT CIoQueueCallback::ReportExtendedByte(const RequestBuffers& buffers, SIZE
   return S_OK;
 }
 
-// The handlers' own work is not built yet: until it is, each request that
+// A mode object that cannot be made (its events) throws out of GetInstance:
+// the request fails through the barrier, and the next one tries again.
+HRESULT CIoQueueCallback::OnEblStatus(const RequestBuffers& buffers, SIZE_T& bytes) {
+  std::memset(buffers.output, 0, 4);
+  CExtremeBatteryLife& mode = CExtremeBatteryLife::GetInstance();
+  DWORD word = 0;
+  if (mode.IsCapable()) word |= kEblStatusAvailable;
+  if (mode.IsActive()) word |= kEblStatusOn;
+  mode.GetCalculator().Record(g_DriverModule.GetBatteryTotal());
+  if (mode.CanEstimate()) {
+    // The estimate's byte holds at most 255 minutes; more reads as 255, not as its low bits.
+    const LONGLONG minutes = mode.GetIncreaseTime();
+    const DWORD estimate = minutes <= 0 ? 0 : minutes >= 255 ? 255 : static_cast<DWORD>(minutes);
+    word |= estimate << 8;
+  }
+  WriteWordLe(buffers.output, word);
+  bytes = 4;
+  return S_OK;
+}
+
+// A refused switch, or one still under way, completes all the same: the
+// status request tells the client the state.
+HRESULT CIoQueueCallback::OnEblSwitch(const RequestBuffers& buffers, SIZE_T& bytes) {
+  const BYTE operation = *static_cast<const BYTE*>(buffers.input);
+  if (operation == kEblSwitchOn) CExtremeBatteryLife::GetInstance().Switch(1);
+  if (operation == kEblSwitchOff) CExtremeBatteryLife::GetInstance().Switch(0);
+  bytes = 4;
+  return S_OK;
+}
+
+// The handler's own work is not built yet: until it is, each request that
 // reaches it fails plainly rather than reporting success.
-HRESULT CIoQueueCallback::OnEblStatus(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
-HRESULT CIoQueueCallback::OnEblSwitch(const RequestBuffers&, SIZE_T&) { return E_NOTIMPL; }
 HRESULT CIoQueueCallback::OnIsscSwitch(SwitchOperation, DWORD, DWORD&) { return E_NOTIMPL; }
 
 HRESULT CIoQueueCallback::OnDeviceSwitches(SwitchOperation operation, DWORD inputWord, DWORD& state) {

@@ -1,8 +1,11 @@
 // The module's exports, the only symbols the module shows: the loader calls
 // DllMain, the framework reads the version and asks DllGetClassObject for the
-// driver class; ZoltDescribeController is for a person looking at the machine.
+// driver class; ZoltDescribeController and the battery-life exports are for a
+// person looking at the machine and for the product's settings page.
 #include <cstring>
 
+#include "batterylife/CExtremeBatteryLife.h"
+#include "driver/BatteryLifeReport.h"
 #include "driver/CDriverModule.h"
 #include "driver/ControllerReport.h"
 #include "platform/Trace.h"
@@ -10,6 +13,28 @@
 #include "wudf.h"
 
 #define ZOLT_EXPORT __attribute__((visibility("default")))
+
+namespace {
+
+// Copies at most size - 1 bytes and a NUL, and answers the full length, so a
+// caller can ask again with a larger buffer; 0 when the text could not be made.
+template <class Describe>
+size_t CopyDescription(const char16_t* where, char* buffer, size_t size, Describe&& describe) {
+  std::string text;
+  const HRESULT hr = CallWithoutThrowing(where, [&] {
+    text = describe();
+    return S_OK;
+  });
+  if (FAILED(hr)) return 0;
+  if (buffer != nullptr && size > 0) {
+    const size_t copied = text.size() < size ? text.size() : size - 1;
+    std::memcpy(buffer, text.data(), copied);
+    buffer[copied] = '\0';
+  }
+  return text.size();
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -47,21 +72,28 @@ ZOLT_EXPORT HRESULT DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
 }
 
 // The controller's facts after its initialization (run now if no request ran
-// it yet), as UTF-8 lines; copies at most size - 1 bytes and a NUL, and answers
-// the full length, so a caller can ask again with a larger buffer.
+// it yet), as UTF-8 lines.
 ZOLT_EXPORT size_t ZoltDescribeController(char* buffer, size_t size) {
-  std::string text;
-  const HRESULT hr = CallWithoutThrowing(u"ZoltDescribeController", [&] {
-    text = DescribeController(*g_DriverModule.GetController());
+  return CopyDescription(u"ZoltDescribeController", buffer, size,
+                         [] { return DescribeController(*g_DriverModule.GetController()); });
+}
+
+// The battery-life items, each with its state, and what they saved, as UTF-8 lines.
+ZOLT_EXPORT size_t ZoltDescribeBatteryLifeItems(char* buffer, size_t size) {
+  return CopyDescription(u"ZoltDescribeBatteryLifeItems", buffer, size,
+                         [] { return DescribeBatteryLifeItems(CExtremeBatteryLife::GetInstance()); });
+}
+
+// Writes an item's enable value: 0 written, 1 no item of that name, 2 the
+// item is not capable here (nothing written), 3 the mode could not be made.
+ZOLT_EXPORT int ZoltEnableBatteryLifeItem(LPCWSTR name, DWORD value) {
+  ItemEnableResult result = ItemEnableResult::NoSuchItem;
+  const HRESULT hr = CallWithoutThrowing(u"ZoltEnableBatteryLifeItem", [&] {
+    result = EnableBatteryLifeItem(CExtremeBatteryLife::GetInstance(), name, value);
     return S_OK;
   });
-  if (FAILED(hr)) return 0;
-  if (buffer != nullptr && size > 0) {
-    const size_t copied = text.size() < size ? text.size() : size - 1;
-    std::memcpy(buffer, text.data(), copied);
-    buffer[copied] = '\0';
-  }
-  return text.size();
+  if (FAILED(hr)) return 3;
+  return result == ItemEnableResult::Written ? 0 : result == ItemEnableResult::NoSuchItem ? 1 : 2;
 }
 
 }  // extern "C"

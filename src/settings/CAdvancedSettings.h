@@ -28,6 +28,7 @@ class CAdvancedSettings {
   // Rebinds every group made so far; groups made later take the new scheme.
   // Bound to ALL_POWERSCHEMES_GUID, writes reach every scheme.
   void SetScheme(const CGuid& scheme);
+  const CGuid& GetScheme() const { return m_scheme; }
 
   // Never null; owned by the container.
   CAdditional* GetAdditional();

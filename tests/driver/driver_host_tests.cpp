@@ -73,6 +73,7 @@ TEST_F(DriverTest, HandlersRetrieveTheirBuffersByTheTablesMinimumSizes) {
     std::vector<BYTE> input;
     size_t outputSize;
     HRESULT expected;  // E_NOTIMPL: the buffers were good and the handler's unbuilt work was reached
+    size_t bytes = 0;
   };
   const std::vector<BYTE> get = Word(1);
   const std::vector<BYTE> set = Word(2 | 0x300);
@@ -87,9 +88,10 @@ TEST_F(DriverTest, HandlersRetrieveTheirBuffersByTheTablesMinimumSizes) {
       {IOCTL_ZOLT_BATTERY_HEALTH, set, 3, E_INVALIDARG},
       {IOCTL_ZOLT_BATTERY_STATUS, get, 308, E_INVALIDARG},
       {IOCTL_ZOLT_BATTERY_STATUS, {0, 0, 0}, 309, E_INVALIDARG},
-      {IOCTL_ZOLT_EBL_STATUS, {}, 4, E_NOTIMPL},
+      // Good buffers: the mode, not available on this machine, answers a zero word.
+      {IOCTL_ZOLT_EBL_STATUS, {}, 4, S_OK, 4},
       {IOCTL_ZOLT_EBL_STATUS, {}, 3, E_INVALIDARG},
-      {IOCTL_ZOLT_EBL_SWITCH, get, 0, E_NOTIMPL},
+      {IOCTL_ZOLT_EBL_SWITCH, get, 0, S_OK, 4},
       {IOCTL_ZOLT_EBL_SWITCH, {}, 4, E_INVALIDARG},
       // Good buffers, but no peer objects on this machine: success without bytes.
       {IOCTL_ZOLT_POLL_NOTIFICATION, {}, 4, S_OK},
@@ -103,7 +105,7 @@ TEST_F(DriverTest, HandlersRetrieveTheirBuffersByTheTablesMinimumSizes) {
   for (const Case& c : cases) {
     const IoResult result = Send(c.code, c.input, c.outputSize);
     EXPECT_EQ(result.status, c.expected) << std::hex << c.code << " in " << c.input.size() << " out " << c.outputSize;
-    EXPECT_EQ(result.information, 0u) << std::hex << c.code;
+    EXPECT_EQ(result.information, c.bytes) << std::hex << c.code;
     EXPECT_THAT(result.output, Each(0)) << std::hex << c.code;
   }
   EXPECT_TRUE(host_.Faults().empty());

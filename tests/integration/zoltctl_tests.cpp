@@ -587,4 +587,46 @@ TEST_F(SavedMachine, SixteenRunsAtOnceKeepTheDriveWhole) {
   EXPECT_EQ(Zolt(state_ + "notebook show").status, 0);
 }
 
+// The registry as "reg export" wrote it (UTF-16), without the mode's own
+// records of a switch: its state and the "Original" and "Result" keys.
+std::string WithoutBatteryLifeRecords(const std::string& utf16) {
+  std::string text;
+  for (size_t i = 0; i + 1 < utf16.size(); i += 2) text += utf16[i];
+  std::istringstream in(text);
+  std::string line, kept;
+  bool skipping = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line[0] == '[') {
+      skipping = line.find("ExtremeBatteryLife\\Original]") != std::string::npos ||
+                 line.find("ExtremeBatteryLife\\Result]") != std::string::npos;
+    }
+    if (skipping || line.rfind("\"EnableTempSettings\"", 0) == 0) continue;
+    kept += line + "\n";
+  }
+  return kept;
+}
+
+TEST_F(SavedMachine, BatteryLifeOnThenOffBringsTheRegistryBack) {
+  const Outcome status = Zolt(state_ + "--profile battery_life ebl status");
+  ASSERT_EQ(status.status, 0) << status.err;
+  EXPECT_EQ(status.out, "ebl: available, off, no estimate (word 0x00000001)\n");
+  ASSERT_EQ(Zolt(state_ + "reg export " + (dir_ / "before.reg").string()).status, 0);
+
+  const Outcome on = Zolt(state_ + "ebl on");
+  ASSERT_EQ(on.status, 0) << on.err;
+  EXPECT_EQ(on.out, "ebl: available, on, no estimate (word 0x00000003)\n");
+  const Outcome items = Zolt(state_ + "ebl items");
+  ASSERT_EQ(items.status, 0) << items.err;
+  EXPECT_NE(items.out.find("(scheme) = \"{381B4222-F694-41F0-9685-FF5BB260DF2E}\""), std::string::npos) << items.out;
+  ASSERT_EQ(Zolt(state_ + "ebl off").status, 0);
+  ASSERT_EQ(Zolt(state_ + "reg export " + (dir_ / "after.reg").string()).status, 0);
+
+  const std::string before = WithoutBatteryLifeRecords(Slurp(dir_ / "before.reg"));
+  EXPECT_NE(before.find("\"IsCapable\"=dword:00000001"), std::string::npos);
+  EXPECT_EQ(WithoutBatteryLifeRecords(Slurp(dir_ / "after.reg")), before);
+  // No item of that name: refused, and the machine stays as it was.
+  const Outcome unknown = Zolt(state_ + "ebl enable NoSuchItem 1");
+  EXPECT_EQ(unknown.status, 2);
+}
+
 }  // namespace
