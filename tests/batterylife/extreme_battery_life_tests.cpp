@@ -281,7 +281,9 @@ TEST_F(ExtremeBatteryLife, TheEstimateComesFromTheRecordedFiguresAndTheEstimable
       {200, 16650, 20000, true, true, 0},
       {0, 16650, 1650, true, false, 0},
       {200, 0, 1650, true, false, 0},
-      {200, 16650, 1650, false, false, 0},
+      // The display and other groups always hold estimable items (colour
+      // depth, background service), so the figures alone decide.
+      {200, 16650, 1650, false, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.remaining << " min at " << c.wattage << ", saving " << c.saving);
