@@ -99,6 +99,8 @@ TEST_F(MinBrightness, SetsTheMinimumForBothSourcesAndPutsTheStepsBack) {
   ASSERT_TRUE(item.Restore());
   EXPECT_EQ(Step(true), 7u);
   EXPECT_EQ(Step(false), 6u);
+  EXPECT_EQ(notebook::DbcServiceControls(), (Codes{134, 150}));
+  EXPECT_FALSE(notebook::DbcService().batteryStretch);
 }
 
 TEST_F(MinBrightness, ARestoreWithoutSavedStepsWritesNone) {
