@@ -77,3 +77,23 @@ strip_records() { iconv -f UTF-16 -t UTF-8 "$1" | tr -d '\r' |
 if diff <(strip_records "$ebl_exports/before.reg") <(strip_records "$ebl_exports/after.reg"); then
   echo "registry: as before"
 fi
+
+# The display items and the background-service item at work: the panel's
+# colour depth and the dynamic-brightness service change with the mode and
+# come back with it.
+display_state=$(mktemp -d)
+trap 'rm -rf "$state" "$ebl_state" "$ebl_exports" "$display_state"' EXIT
+display_items() {
+  echo "\$ zoltctl $*"
+  "$zoltctl" --state "$display_state" "$@"
+}
+shown_keys() { "$zoltctl" --state "$display_state" notebook show | grep -E '^(display\.depth|dbc\.suspend|dbc\.battery_stretch) '; }
+"$zoltctl" --state "$display_state" --profile battery_life ebl status >/dev/null
+for item in MinimizeDisplayBrightness TurnoffDisplay ChangeColorDepth DisableDiscreteGpu SuspendBackgroundService; do
+  display_items ebl enable "$item" 1
+done
+shown_keys
+display_items ebl on
+shown_keys
+display_items ebl off
+shown_keys
