@@ -24,7 +24,8 @@ struct MonitorState {
 };
 
 MonitorState& State() {
-  static MonitorState state;
+  // Never destroyed: a program the notebook runs may still reach it while the process exits.
+  static MonitorState& state = *new MonitorState;
   return state;
 }
 

@@ -29,7 +29,8 @@ struct Pack {
 };
 
 Pack& ThePack() {
-  static Pack pack;
+  // Never destroyed: a program the notebook runs may still reach it while the process exits.
+  static Pack& pack = *new Pack;
   return pack;
 }
 

@@ -10,6 +10,7 @@
 #include "notebook/state_keys.h"
 #include "win_error.h"
 #include "win_kernel.h"
+#include "win_registry.h"
 
 namespace notebook {
 namespace {
@@ -75,12 +76,31 @@ DWORD OnStart(Dbc& dbc) {
   return ERROR_SUCCESS;
 }
 
+// The service keeps its battery-stretch state where the product reads it:
+// "DbcBatteryStretch" in the product's machine data key, 1 while on, absent
+// (read as 0) while off.
+void RecordBatteryStretch(bool on) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Tavrin\\ZOLTV\\Data", 0, nullptr, REG_OPTION_NON_VOLATILE,
+                      KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  if (on) {
+    const DWORD one = 1;
+    RegSetValueExW(key, u"DbcBatteryStretch", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof(one));
+  } else {
+    RegDeleteValueW(key, u"DbcBatteryStretch");
+  }
+  RegCloseKey(key);
+}
+
 DWORD OnControl(Dbc& dbc, DWORD control) {
   std::lock_guard g(dbc.lock);
   switch (control) {
     case 134:
     case 150:
       dbc.batteryStretch = control == 134;
+      RecordBatteryStretch(dbc.batteryStretch);
       return ERROR_SUCCESS;
     case 135:
     case 151:

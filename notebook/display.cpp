@@ -9,33 +9,34 @@
 namespace notebook {
 namespace {
 
-// Whether the display offers the mode's resolution and depth at this rate.
-bool Offers(const emu::user::DisplayMode& current, DWORD rate) {
+// Whether the display offers the wanted mode.
+bool Offers(const emu::user::DisplayMode& wanted) {
   DEVMODEW mode{};
   mode.dmSize = sizeof(mode);
   for (DWORD number = 0; EnumDisplaySettingsExW(nullptr, number, &mode, 0); ++number) {
-    if (mode.dmPelsWidth == current.width && mode.dmPelsHeight == current.height &&
-        mode.dmBitsPerPel == current.bitsPerPel && mode.dmDisplayFrequency == rate) {
+    if (mode.dmPelsWidth == wanted.width && mode.dmPelsHeight == wanted.height &&
+        mode.dmBitsPerPel == wanted.bitsPerPel && mode.dmDisplayFrequency == wanted.frequency) {
       return true;
     }
   }
   return false;
 }
 
-StateKey RefreshKey() {
+// A key on one field of the current mode; a value must leave a mode the display offers.
+StateKey ModeFieldKey(std::string name, std::string help, DWORD emu::user::DisplayMode::*field) {
   StateKey k;
-  k.key = "display.refresh";
-  k.help = "refresh rate of the current mode in Hz, one the mode's resolution and depth offer";
-  k.get = [] { return std::to_string(emu::user::CurrentMode().frequency); };
-  k.set = [](const std::string& text, std::string& error) {
-    DWORD rate = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), rate);
+  k.key = name;
+  k.help = std::move(help);
+  k.get = [field] { return std::to_string(emu::user::CurrentMode().*field); };
+  k.set = [name, field](const std::string& text, std::string& error) {
+    DWORD value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     emu::user::DisplayMode mode = emu::user::CurrentMode();
-    if (ec != std::errc() || end != text.data() + text.size() || !Offers(mode, rate)) {
-      error = "display.refresh takes a rate the current mode offers, not '" + text + "'";
+    mode.*field = value;
+    if (ec != std::errc() || end != text.data() + text.size() || !Offers(mode)) {
+      error = name + " takes a value the current mode offers, not '" + text + "'";
       return false;
     }
-    mode.frequency = rate;
     emu::user::SetCurrentMode(mode);
     return true;
   };
@@ -56,7 +57,12 @@ std::vector<emu::user::DisplayMode> DisplayModes(const DisplayConfig& config) {
 
 void InstallDisplay(const DisplayConfig& config) {
   emu::user::SetDisplayModes(DisplayModes(config), config.current);
-  RegisterStateKey(RefreshKey());
+  RegisterStateKey(ModeFieldKey("display.refresh",
+                                "refresh rate of the current mode in Hz, one the mode's resolution and depth offer",
+                                &emu::user::DisplayMode::frequency));
+  RegisterStateKey(ModeFieldKey("display.depth",
+                                "colour depth of the current mode in bits per pixel, one the mode's resolution and rate offer",
+                                &emu::user::DisplayMode::bitsPerPel));
 }
 
 }  // namespace notebook

@@ -23,8 +23,9 @@ struct DisplayConfig {
 // The modes in enumeration order: by resolution, then colour depth, then rate.
 std::vector<emu::user::DisplayMode> DisplayModes(const DisplayConfig& config);
 
-// Sets the display's modes and current mode, and registers the state key
-// "display.refresh" (the current mode's rate).
+// Sets the display's modes and current mode, and registers the state keys
+// "display.refresh" (the current mode's rate) and "display.depth" (its bits
+// per pixel).
 void InstallDisplay(const DisplayConfig& config);
 
 }  // namespace notebook

@@ -32,7 +32,8 @@ struct Firmware {
 };
 
 Firmware& TheFirmware() {
-  static Firmware firmware;
+  // Never destroyed: a program the notebook runs may still reach it while the process exits.
+  static Firmware& firmware = *new Firmware;
   return firmware;
 }
 

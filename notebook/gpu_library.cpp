@@ -23,7 +23,8 @@ struct Gpu {
 };
 
 Gpu& TheGpu() {
-  static Gpu gpu;
+  // Never destroyed: a program the notebook runs may still reach it while the process exits.
+  static Gpu& gpu = *new Gpu;
   return gpu;
 }
 
@@ -71,6 +72,20 @@ int DiscreteInUse(DWORD* first, DWORD* inUse) {
   return 0;
 }
 
+int HybridState(DWORD* state) {
+  Gpu& g = TheGpu();
+  std::lock_guard<std::mutex> guard(g.lock);
+  g.calls.push_back(kGpuHybridStateId);
+  if (g.state.sessions == 0) return kGpuNotInitialized;
+  if (state == nullptr) return kGpuBadRecord;
+  if (!g.config.switchableGraphics) {
+    *state = kGpuHybridAbsent;
+  } else {
+    *state = g.config.discreteGpuInUse ? kGpuHybridDiscreteActive : kGpuHybridIntegratedActive;
+  }
+  return 0;
+}
+
 void* QueryEntryPoint(DWORD id) {
   void* entry = nullptr;
   switch (id) {
@@ -78,6 +93,7 @@ void* QueryEntryPoint(DWORD id) {
     case kGpuUnloadId: entry = reinterpret_cast<void*>(&Unload); break;
     case kGpuAirplaneModeId: entry = reinterpret_cast<void*>(&SetAirplaneMode); break;
     case kGpuDiscreteInUseId: entry = reinterpret_cast<void*>(&DiscreteInUse); break;
+    case kGpuHybridStateId: entry = reinterpret_cast<void*>(&HybridState); break;
     default: return nullptr;
   }
   Gpu& g = TheGpu();

@@ -22,6 +22,12 @@ inline constexpr DWORD kGpuAirplaneModeId = 0xF4C863AC;
 inline constexpr DWORD kGpuAirplaneRecordVersion = 0x10008;
 // int (DWORD* first, DWORD* inUse): inUse 1 while the discrete GPU drives the display.
 inline constexpr DWORD kGpuDiscreteInUseId = 0x1EFC3957;
+// int (DWORD* state): the switchable-graphics state, 1 while the discrete GPU
+// is active, 2 while the integrated one is, 3 on a machine without the feature.
+inline constexpr DWORD kGpuHybridStateId = 0xE23B68C1;
+inline constexpr DWORD kGpuHybridDiscreteActive = 1;
+inline constexpr DWORD kGpuHybridIntegratedActive = 2;
+inline constexpr DWORD kGpuHybridAbsent = 3;
 
 // Failures of the entry points.
 inline constexpr int kGpuNotInitialized = -2;
@@ -43,6 +49,8 @@ struct GpuLibraryConfig {
   std::vector<DWORD> missingEntryPoints;
   // What the discrete-GPU entry point reports.
   bool discreteGpuInUse = false;
+  // False: the hybrid state entry point reports the feature absent.
+  bool switchableGraphics = true;
 };
 
 // Registers the library (with its file, unless files is Keep); nothing when

@@ -17,7 +17,7 @@
 #include "emu/powrprof.h"
 #include "emu/sysinfo.h"
 #include "key_value_text.h"
-#include "processor_speed_scheme_values.h"
+#include "image_scheme_values.h"
 #include "rundll32.h"
 #include "state_keys.h"
 #include "windows.h"
@@ -101,6 +101,8 @@ void Attach(const Profile& p, Files files) {
   InstallAudioEndpoint(p.audio);
   InstallRadioTool(p.radioTool, files);
   InstallDesktop(p.desktop, p.installDir, files);
+  InstallSwitchableGraphicsLibrary(p.switchableGraphics, files);
+  InstallLightSensor(p.lightSensor);
   std::lock_guard<std::mutex> guard(g_lock);
   g_installed = p;
 }
@@ -213,7 +215,7 @@ void Install(const Profile& profile) {
   WriteSetupState(profile);
   emu::power::InstallDefaultSchemes();
   emu::powrprof::InstallSettingCatalog();
-  StoreProcessorSpeedInSchemes();
+  StoreImageSchemeValues();
   if (profile.processorSettingsHidden) HideProcessorSettings();
   InstallPowerService(profile.powerService);
   InstallLidBeep(profile.lidBeep, profile.installDir);

@@ -23,7 +23,8 @@ struct Drives {
 };
 
 Drives& drives() {
-  static Drives d;
+  // Never destroyed: a program the notebook runs may still reach it while the process exits.
+  static Drives& d = *new Drives;
   return d;
 }
 

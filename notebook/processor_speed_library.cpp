@@ -24,7 +24,8 @@ struct ProcessorSpeed {
 };
 
 ProcessorSpeed& TheLibrary() {
-  static ProcessorSpeed library;
+  // Never destroyed: a program the notebook runs may still reach it while the process exits.
+  static ProcessorSpeed& library = *new ProcessorSpeed;
   return library;
 }
 

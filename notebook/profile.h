@@ -16,11 +16,13 @@
 #include "kernel_driver.h"
 #include "lcd_driver.h"
 #include "lid_beep.h"
+#include "light_sensor.h"
 #include "optical_drives.h"
 #include "power_service.h"
 #include "processor_speed_library.h"
 #include "radio_tool.h"
 #include "shock_sensor.h"
+#include "switchable_graphics_library.h"
 #include "thermal_library.h"
 #include "win_types.h"
 #include "wmi_classes.h"
@@ -73,6 +75,9 @@ struct Profile {
   // The radio maker's tool and its radios; the user's desktop and sidebar.
   RadioToolConfig radioTool;
   DesktopConfig desktop;
+  // The other maker's switchable graphics and the ambient-light sensor.
+  SwitchableGraphicsConfig switchableGraphics;
+  LightSensorConfig lightSensor;
   // The system's setup state ("ImageState"); empty leaves it unwritten.
   std::u16string setupImageState = u"IMAGE_STATE_COMPLETE";
 };

@@ -23,7 +23,8 @@ struct Sensor {
 };
 
 Sensor& TheSensor() {
-  static Sensor sensor;
+  // Never destroyed: a program the notebook runs may still reach it while the process exits.
+  static Sensor& sensor = *new Sensor;
   return sensor;
 }
 

@@ -14,7 +14,8 @@ struct Keys {
 };
 
 Keys& keys() {
-  static Keys k;
+  // Never destroyed: a program the notebook runs may still reach it while the process exits.
+  static Keys& k = *new Keys;
   return k;
 }
 

@@ -23,7 +23,8 @@ struct Thermal {
 };
 
 Thermal& TheThermal() {
-  static Thermal thermal;
+  // Never destroyed: a program the notebook runs may still reach it while the process exits.
+  static Thermal& thermal = *new Thermal;
   return thermal;
 }
 

@@ -14,7 +14,11 @@ echo "\$ zoltctl ioctl 0x6014 010000     # airplane-mode request with a 3-byte i
 
 # The controller's requests on the default notebook, one saved machine for all runs.
 state=$(mktemp -d)
-trap 'rm -rf "$state"' EXIT
+ebl_state=$(mktemp -d)
+ebl_exports=$(mktemp -d)
+desktop_state=$(mktemp -d)
+display_state=$(mktemp -d)
+trap 'rm -rf "$state" "$ebl_state" "$ebl_exports" "$desktop_state" "$display_state"' EXIT
 run() {
   echo "\$ zoltctl $*"
   "$zoltctl" --state "$state" "$@"
@@ -64,9 +68,6 @@ run smartconnect off
 show kernel.flash_standby
 
 # The Extreme Battery Life mode, on a notebook where the product's setup made it available.
-ebl_state=$(mktemp -d)
-ebl_exports=$(mktemp -d)
-trap 'rm -rf "$state" "$ebl_state" "$ebl_exports"' EXIT
 ebl() {
   echo "\$ zoltctl $*"
   "$zoltctl" --state "$ebl_state" "$@"
@@ -98,8 +99,6 @@ ebl ebl off
 "$zoltctl" --state "$ebl_state" notebook show | grep -E '^(audio\.muted|optical\.powered) '
 
 # The desktop, radio and keyboard-backlight items: enabled, switched on, then off; the notebook shows each change and its undo.
-desktop_state=$(mktemp -d)
-trap 'rm -rf "$state" "$ebl_state" "$ebl_exports" "$desktop_state"' EXIT
 desktop() {
   echo "\$ zoltctl $*"
   "$zoltctl" --state "$desktop_state" "$@"
@@ -115,3 +114,21 @@ desktop ebl on
 desktop_show
 desktop ebl off
 desktop_show
+
+# The display items and the background-service item at work: the panel's
+# colour depth and the dynamic-brightness service change with the mode and
+# come back with it.
+display_items() {
+  echo "\$ zoltctl $*"
+  "$zoltctl" --state "$display_state" "$@"
+}
+shown_keys() { "$zoltctl" --state "$display_state" notebook show | grep -E '^(display\.depth|dbc\.suspend|dbc\.battery_stretch) '; }
+"$zoltctl" --state "$display_state" --profile battery_life ebl status >/dev/null
+for item in MinimizeDisplayBrightness TurnoffDisplay ChangeColorDepth DisableDiscreteGpu SuspendBackgroundService; do
+  display_items ebl enable "$item" 1
+done
+shown_keys
+display_items ebl on
+shown_keys
+display_items ebl off
+shown_keys

@@ -1,5 +1,11 @@
 #include "batterylife/CDisplaySettings.h"
 
+#include "batterylife/CChangeColorDepth.h"
+#include "batterylife/CDisableDiscreteGpu.h"
+#include "batterylife/CDisablePerformanceGfx.h"
+#include "batterylife/CMinBrightness.h"
+#include "batterylife/CMinRefreshRate.h"
+#include "batterylife/CTurnOffDisplay.h"
 #include "control/CKZTInfo.h"
 
 // Items and their places in the list:
@@ -9,6 +15,12 @@
 // CDisablePerformanceGfx, CDisableDiscreteGpu.
 CDisplaySettings::CDisplaySettings() {
   // ---- items (one line each: Build<Class>(place);) ----
+  Build<CMinBrightness>(1);
+  Build<CTurnOffDisplay>(2);
+  Build<CMinRefreshRate>(0);
+  Build<CChangeColorDepth>(3);
+  Build<CDisablePerformanceGfx>(4);
+  Build<CDisableDiscreteGpu>(5);
   // ---- end of items ----
   Refresh();
   ListItems();

@@ -2,7 +2,7 @@
 
 #include "settings/CreateHybridGraphics.h"
 
-CNVidiaGpu::CNVidiaGpu() : CNVidiaGpu(&CreateHybridGraphics) {}
+CNVidiaGpu::CNVidiaGpu() : CNVidiaGpu([]() -> std::unique_ptr<CHybridGraphics> { return CreateHybridGraphics(); }) {}
 
 CNVidiaGpu::CNVidiaGpu(HybridGraphicsFactory createModel)
     : CSubGroup(GUID_NVIDIA_GPU_SUBGROUP), m_createModel(createModel) {

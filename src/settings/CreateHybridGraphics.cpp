@@ -5,8 +5,8 @@
 #include "settings/CNVIDIAHybridGraphicsWithDeepIdle.h"
 #include "settings/CNoActionHybridGraphics.h"
 
-std::unique_ptr<CHybridGraphics> CreateHybridGraphics() {
+std::unique_ptr<CNVIDIAHybridGraphics> CreateHybridGraphics() {
   CNVIDIAHybridGraphicsWithDeepIdle probe;
-  if (probe.IsCapable()) return std::unique_ptr<CHybridGraphics>(new (std::nothrow) CNVIDIAHybridGraphicsWithDeepIdle);
-  return std::unique_ptr<CHybridGraphics>(new (std::nothrow) CNoActionHybridGraphics);
+  if (probe.IsCapable()) return std::unique_ptr<CNVIDIAHybridGraphics>(new (std::nothrow) CNVIDIAHybridGraphicsWithDeepIdle);
+  return std::unique_ptr<CNVIDIAHybridGraphics>(new (std::nothrow) CNoActionHybridGraphics);
 }

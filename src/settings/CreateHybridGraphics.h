@@ -2,8 +2,8 @@
 #pragma once
 #include <memory>
 
-#include "settings/CHybridGraphics.h"
+#include "settings/CNVIDIAHybridGraphics.h"
 
 // The NVIDIA model when it finds the feature, else the no-action model; null
 // when memory runs out.
-std::unique_ptr<CHybridGraphics> CreateHybridGraphics();
+std::unique_ptr<CNVIDIAHybridGraphics> CreateHybridGraphics();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "emu/clock.h"
+#include "emu/registry.h"
 #include "notebook/dbc_service.h"
 #include "notebook/state_keys.h"
 #include "windows.h"
@@ -148,6 +149,17 @@ TEST_F(DbcService, StateKeysReadAndSetTheService) {
   EXPECT_TRUE(notebook::DbcService().lidBeep);
   EXPECT_FALSE(notebook::SetStateKey("dbc.lid_beep", "yes", error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST_F(DbcService, KeepsItsBatteryStretchWhereTheProductReadsIt) {
+  constexpr char16_t kData[] = u"HKLM\\SOFTWARE\\WOW6432Node\\Tavrin\\ZOLTV\\Data";
+  notebook::InstallDbcService({.startMs = 0});
+  Trigger();
+  ASSERT_EQ(Control(134), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(emu::registry::GetValue(kData, u"DbcBatteryStretch"),
+            (emu::registry::RawValue{REG_DWORD, {1, 0, 0, 0}}));
+  ASSERT_EQ(Control(150), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_FALSE(emu::registry::GetValue(kData, u"DbcBatteryStretch").has_value()) << "off reads as the default 0";
 }
 
 }  // namespace

@@ -71,4 +71,18 @@ TEST(NotebookDisplay, TheRefreshKeyTakesOnlyRatesOfTheCurrentMode) {
   }
 }
 
+TEST(NotebookDisplay, TheDepthKeyTakesOnlyDepthsOfTheCurrentResolutionAndRate) {
+  notebook::DisplayConfig config;
+  config.colourDepths = {32, 16};
+  notebook::InstallDisplay(config);
+  std::string error;
+  EXPECT_TRUE(notebook::SetStateKey("display.depth", "16", error)) << error;
+  EXPECT_EQ(emu::user::CurrentMode().bitsPerPel, 16u);
+  EXPECT_EQ(emu::user::CurrentMode().frequency, 60u);
+  for (const char* bad : {"24", "8", "", "16bit"}) {
+    EXPECT_FALSE(notebook::SetStateKey("display.depth", bad, error)) << bad;
+  }
+  EXPECT_EQ(emu::user::CurrentMode().bitsPerPel, 16u);
+}
+
 }  // namespace

@@ -83,4 +83,30 @@ TEST(GpuLibraryInstall, LivesInTheSystemDirectory) {
   EXPECT_TRUE(emu::files::Exists(notebook::GpuLibraryPath()));
 }
 
+TEST_F(GpuLibrary, TheHybridStateTellsWhichGpuIsActiveOnceInitialized) {
+  using StateFn = int (*)(DWORD*);
+  struct Case {
+    const char* name;
+    bool switchable;
+    bool discrete;
+    DWORD state;
+  } cases[] = {
+      {"integrated active", true, false, notebook::kGpuHybridIntegratedActive},
+      {"discrete active", true, true, notebook::kGpuHybridDiscreteActive},
+      {"no switchable graphics", false, true, notebook::kGpuHybridAbsent},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    Load({.discreteGpuInUse = c.discrete, .switchableGraphics = c.switchable});
+    const auto readState = Entry<StateFn>(notebook::kGpuHybridStateId);
+    ASSERT_NE(readState, nullptr);
+    DWORD state = 0;
+    EXPECT_EQ(readState(&state), notebook::kGpuNotInitialized);
+    ASSERT_EQ(Entry<StatusFn>(notebook::kGpuInitializeId)(), 0);
+    ASSERT_EQ(readState(&state), 0);
+    EXPECT_EQ(state, c.state);
+  }
+}
+
 }  // namespace

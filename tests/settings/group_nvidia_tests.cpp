@@ -43,7 +43,7 @@ enum class Model { Capable, NotCapable, CannotBeMade };
 Model g_model = Model::Capable;
 int g_modelsMade = 0;
 
-class FixedAnswer : public CHybridGraphics {
+class FixedAnswer : public CNoActionHybridGraphics {
  public:
   explicit FixedAnswer(BOOL capable) : m_capable(capable) {}
   BOOL IsCapable() override { return m_capable; }

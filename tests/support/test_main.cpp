@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "emu/machine.h"
+#include "emu/processes.h"
 
 namespace {
 class ResetMachineListener : public testing::EmptyTestEventListener {
@@ -12,5 +13,9 @@ class ResetMachineListener : public testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new ResetMachineListener);
-  return RUN_ALL_TESTS();
+  const int status = RUN_ALL_TESTS();
+  // A program the last test started (the jump-list refresh) ends before the
+  // process does, as zoltctl waits for it too.
+  emu::processes::WaitForAllEnded();
+  return status;
 }
