@@ -18,7 +18,7 @@ namespace {
 
 using display_items::kBalanced;
 using display_items::kBalancedText;
-using display_items::kEbl;
+using display_items::kUserEbl;
 using Codes = std::vector<DWORD>;
 
 class MinBrightness : public display_items::DisplayItemTest {
@@ -40,8 +40,8 @@ TEST_F(MinBrightness, TheLevelLivesInTheRegistry) {
   ASSERT_TRUE(item.IsCapable());
   EXPECT_EQ(item.GetLevel(), 0u);
   ASSERT_TRUE(item.SetLevel(5));
-  EXPECT_EQ(display_items::Dword(kEbl, CMinBrightness::kLevelValue), 5u);
-  ASSERT_TRUE(emu::registry::SetDword(kEbl, CMinBrightness::kLevelValue, 3));
+  EXPECT_EQ(display_items::Dword(kUserEbl, CMinBrightness::kLevelValue), 5u);
+  ASSERT_TRUE(emu::registry::SetDword(kUserEbl, CMinBrightness::kLevelValue, 3));
   EXPECT_EQ(item.GetLevel(), 3u);
 
 }
@@ -83,7 +83,7 @@ TEST_F(MinBrightness, TheSavingComparesTheMinimumWithThePresentLevel) {
 
 TEST_F(MinBrightness, SetsTheMinimumForBothSourcesAndPutsTheStepsBack) {
   SetSteps(7, 6);
-  ASSERT_TRUE(emu::registry::SetDword(kEbl, CMinBrightness::kLevelValue, 1));
+  ASSERT_TRUE(emu::registry::SetDword(kUserEbl, CMinBrightness::kLevelValue, 1));
   CMinBrightness item;
   Enable(item.GetValueName());
   RecordScheme(kBalancedText);
@@ -108,7 +108,7 @@ TEST_F(MinBrightness, ARestoreWithoutSavedStepsWritesNone) {
   CMinBrightness item;
   Enable(item.GetValueName());
   RecordScheme(kBalancedText);
-  ASSERT_TRUE(emu::registry::SetDword(display_items::kOriginal, u"MinimizeDisplayBrightnessDC", 2));
+  ASSERT_TRUE(emu::registry::SetDword(display_items::kUserOriginal, u"MinimizeDisplayBrightnessDC", 2));
   EXPECT_FALSE(item.Restore());
   EXPECT_EQ(Step(true), 7u);
   EXPECT_EQ(Step(false), 6u);
@@ -137,7 +137,7 @@ TEST_F(SuspendService, SuspendsAndResumesTheService) {
   EXPECT_TRUE(item.IsCapable());
   EXPECT_EQ(item.GetSavedPower(), 100u);
   EXPECT_TRUE(item.SaveOriginal());
-  EXPECT_FALSE(emu::registry::KeyExists(display_items::kOriginal));
+  EXPECT_FALSE(emu::registry::KeyExists(display_items::kUserOriginal));
   EXPECT_TRUE(item.Apply());
   EXPECT_TRUE(notebook::DbcServiceControls().empty()) << "not enabled";
 

@@ -11,6 +11,7 @@
 #include "emu/machine.h"
 #include "emu/power.h"
 #include "emu/powrprof.h"
+#include "battery_life_registry.h"
 #include "emu/registry.h"
 #include "notebook/notebook.h"
 #include "notebook/profile.h"
@@ -18,20 +19,13 @@
 
 namespace display_items {
 
-inline constexpr char16_t kEbl[] = u"HKCU\\SOFTWARE\\Tavrin\\ZOLTV\\Data\\ExtremeBatteryLife";
-inline constexpr char16_t kOriginal[] = u"HKCU\\SOFTWARE\\Tavrin\\ZOLTV\\Data\\ExtremeBatteryLife\\Original";
-inline constexpr char16_t kResult[] = u"HKCU\\SOFTWARE\\Tavrin\\ZOLTV\\Data\\ExtremeBatteryLife\\Result";
+using battery_life_registry::Dword;
+using battery_life_registry::kUserEbl;
+using battery_life_registry::kUserOriginal;
+using battery_life_registry::kUserResult;
 inline constexpr char16_t kBalancedText[] = u"{381B4222-F694-41F0-9685-FF5BB260DF2E}";
 inline constexpr GUID kBalanced = GUID_TYPICAL_POWER_SAVINGS;
 inline constexpr GUID kPowerSaver = GUID_MAX_POWER_SAVINGS;
-
-inline std::optional<DWORD> Dword(std::u16string_view key, std::u16string_view name) {
-  const auto value = emu::registry::GetValue(key, name);
-  if (!value || value->type != REG_DWORD || value->data.size() != 4) return std::nullopt;
-  DWORD word = 0;
-  std::memcpy(&word, value->data.data(), 4);
-  return word;
-}
 
 class DisplayItemTest : public testing::Test {
  protected:
@@ -41,10 +35,10 @@ class DisplayItemTest : public testing::Test {
     emu::clock::UseVirtualTime(SYSTEMTIME{2026, 12, 4, 31, 9, 0, 0, 0});
     notebook::Install(profile);
   }
-  static void Enable(std::u16string_view name) { ASSERT_TRUE(emu::registry::SetDword(kEbl, name, 1)); }
+  static void Enable(std::u16string_view name) { ASSERT_TRUE(emu::registry::SetDword(kUserEbl, name, 1)); }
   // The scheme the mode recorded at switch-on.
-  static void RecordScheme(std::u16string_view text) { ASSERT_TRUE(emu::registry::SetString(kOriginal, u"", text)); }
-  static std::optional<DWORD> Original(std::u16string_view name) { return Dword(kOriginal, name); }
+  static void RecordScheme(std::u16string_view text) { ASSERT_TRUE(emu::registry::SetString(kUserOriginal, u"", text)); }
+  static std::optional<DWORD> Original(std::u16string_view name) { return Dword(kUserOriginal, name); }
   static std::optional<DWORD> Scheme(emu::powrprof::Line line, const GUID& scheme, const GUID& subgroup,
                                      const GUID& setting) {
     return emu::powrprof::SchemeValue(line, scheme, subgroup, setting);

@@ -69,8 +69,8 @@ TEST_F(TurnOffDisplay, ARestoreWithoutARecordedSchemeOrTimeFails) {
   EXPECT_FALSE(item.Restore());
   EXPECT_EQ(Timeout(Line::Dc, kBalanced), before) << "no time of 0 seconds written";
 
-  ASSERT_TRUE(emu::registry::DeleteKeyTree(display_items::kOriginal));
-  ASSERT_TRUE(emu::registry::SetDword(display_items::kOriginal, u"TurnoffDisplay", 600));
+  ASSERT_TRUE(emu::registry::DeleteKeyTree(display_items::kUserOriginal));
+  ASSERT_TRUE(emu::registry::SetDword(display_items::kUserOriginal, u"TurnoffDisplay", 600));
   EXPECT_FALSE(item.Restore());
 }
 
@@ -144,7 +144,7 @@ TEST_F(DisableDiscreteGpu, TurnsTheGpuAndDeepIdleOffAndPutsBothBack) {
 TEST_F(DisableDiscreteGpu, ARestoreWithNothingSavedWritesNothing) {
   Prime();
   const auto owned = MakeItem();
-  ASSERT_TRUE(emu::registry::SetDword(display_items::kOriginal, u"IsChangedGpuAC", 1));
+  ASSERT_TRUE(emu::registry::SetDword(display_items::kUserOriginal, u"IsChangedGpuAC", 1));
   EXPECT_FALSE(owned->Restore());
   EXPECT_EQ(Gpu(Line::Ac), 1u);
   EXPECT_EQ(DeepIdle(Line::Ac), 7u);
@@ -201,7 +201,7 @@ TEST_F(DisablePerformanceGfx, IsNeverCapableButSavesTheActiveGpu) {
     EXPECT_EQ(Original(u"DisablePerformanceGfx"), c.saved);
     EXPECT_EQ(notebook::ActiveGpuCalls().size(), c.calls);
     ASSERT_TRUE(item.SetResult(1));
-    EXPECT_EQ(display_items::Dword(display_items::kResult, u"DisablePerformanceGfx"), 0u);
+    EXPECT_EQ(display_items::Dword(display_items::kUserResult, u"DisablePerformanceGfx"), 0u);
   }
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-using display_items::kOriginal;
+using display_items::kUserOriginal;
 
 class DisplayModeItem : public display_items::DisplayItemTest {
  protected:
@@ -63,7 +63,7 @@ TEST_F(DisplayModeItem, ColorDepthFailuresChangeNothing) {
 
   emu::user::FailNextEnum(ERROR_GEN_FAILURE);
   EXPECT_FALSE(item.SaveOriginal());
-  EXPECT_FALSE(emu::registry::GetValue(kOriginal, u"ChangeColorDepth").has_value());
+  EXPECT_FALSE(emu::registry::GetValue(kUserOriginal, u"ChangeColorDepth").has_value());
   emu::user::FailNextEnum(ERROR_GEN_FAILURE);
   EXPECT_FALSE(item.IsCapable());
 }
@@ -72,7 +72,7 @@ TEST_F(DisplayModeItem, ARefusedColorDepthRestoreTriesElevenTimesASecondApart) {
   CChangeColorDepth item;
   Enable(item.GetValueName());
   // A depth the panel does not offer is refused every time.
-  ASSERT_TRUE(emu::registry::SetDword(kOriginal, u"ChangeColorDepth", 24));
+  ASSERT_TRUE(emu::registry::SetDword(kUserOriginal, u"ChangeColorDepth", 24));
   emu::user::ClearDisplayChanges();
   const ULONGLONG start = GetTickCount64();
   EXPECT_FALSE(item.Restore());
@@ -107,7 +107,7 @@ TEST_F(DisplayModeItem, RefreshRateRestoresOnlyASavedRate) {
   SetMode(32, 40);
   EXPECT_FALSE(item.Restore()) << "nothing saved";
   EXPECT_EQ(Rate(), 40u);
-  ASSERT_TRUE(emu::registry::SetDword(kOriginal, u"MinimizeRefreshRate", 1));
+  ASSERT_TRUE(emu::registry::SetDword(kUserOriginal, u"MinimizeRefreshRate", 1));
   const ULONGLONG start = GetTickCount64();
   EXPECT_TRUE(item.Restore());
   EXPECT_EQ(Rate(), 60u);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "battery_life_registry.h"
 #include "control/CKZTInfo.h"
 #include "emu/registry.h"
 #include "notebook/notebook.h"
@@ -16,19 +17,10 @@
 
 namespace other_items {
 
-inline constexpr char16_t kUserEbl[] = u"HKEY_CURRENT_USER\\SOFTWARE\\Tavrin\\ZOLTV\\Data\\ExtremeBatteryLife";
-inline constexpr char16_t kUserOriginal[] =
-    u"HKEY_CURRENT_USER\\SOFTWARE\\Tavrin\\ZOLTV\\Data\\ExtremeBatteryLife\\Original";
-inline constexpr char16_t kUserResult[] =
-    u"HKEY_CURRENT_USER\\SOFTWARE\\Tavrin\\ZOLTV\\Data\\ExtremeBatteryLife\\Result";
-
-inline std::optional<DWORD> Dword(std::u16string_view key, std::u16string_view name) {
-  const auto value = emu::registry::GetValue(key, name);
-  if (!value || value->type != REG_DWORD || value->data.size() != 4) return std::nullopt;
-  DWORD word = 0;
-  std::memcpy(&word, value->data.data(), 4);
-  return word;
-}
+using battery_life_registry::Dword;
+using battery_life_registry::kUserEbl;
+using battery_life_registry::kUserOriginal;
+using battery_life_registry::kUserResult;
 
 struct ComThread {
   ComThread() { CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
