@@ -15,12 +15,11 @@ CDriverObjectMap::CDriverObjectMap() : m_entries{{&CLSID_ZoltDriver, &CDriverCal
 
 CDriverModule::CDriverModule() : CAtlDllModule(m_entries) {}
 
-// The controller goes first, then the combined battery (and the firmware
-// interface it reads through); then the module base terminates.
+// The controller goes first, then the combined battery; then the module base
+// terminates.
 CDriverModule::~CDriverModule() {
   m_controller.reset();
   m_batteryTotal.reset();
-  m_batteryFirmware.reset();
 }
 
 BOOL CDriverModule::DllMain(DWORD dwReason, LPVOID lpReserved) {
@@ -67,8 +66,9 @@ CZoltCtrl* CDriverModule::GetController() {
 CZoltBatteryTotal* CDriverModule::GetBatteryTotal() {
   std::call_once(m_batteryTotalOnce, [this] {
     CZoltCtrl* controller = GetController();
-    m_batteryFirmware = std::make_unique<CZoltExtDllQkpwr>(controller->GetInstallPath());
-    auto total = std::make_unique<CZoltBatteryTotal>(m_batteryFirmware.get());
+    // The batteries read through the controller's firmware interface, which
+    // lives as long as the module does.
+    auto total = std::make_unique<CZoltBatteryTotal>(controller->GetFirmwareInterface());
     total->Update();
     m_batteryTotal = std::move(total);
   });

@@ -10,7 +10,6 @@
 #include "atl.h"
 #include "battery/CZoltBatteryTotal.h"
 #include "control/CZoltCtrl.h"
-#include "platform/CZoltExtDllQkpwr.h"
 
 // Built before the module base, which keeps a view of it.
 struct CDriverObjectMap {
@@ -45,9 +44,6 @@ class CDriverModule : private CDriverObjectMap, public CAtlDllModule {
   std::unique_ptr<CZoltCtrl> m_controller;
   std::once_flag m_controllerOnce;
   std::exception_ptr m_controllerFailure;
-  // The firmware interface the batteries read through, made beside the
-  // controller's install path until the controller owns one.
-  std::unique_ptr<CZoltExtDllQkpwr> m_batteryFirmware;
   std::unique_ptr<CZoltBatteryTotal> m_batteryTotal;
   std::once_flag m_batteryTotalOnce;
   BOOL m_controllerInitialized = FALSE;
