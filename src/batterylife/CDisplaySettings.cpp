@@ -15,7 +15,7 @@
 // CDisablePerformanceGfx, CDisableDiscreteGpu.
 CDisplaySettings::CDisplaySettings() {
   // ---- items (one line each: Build<Class>(place);) ----
-  Build<CMinBrightness>(1);
+  m_minBrightness = Build<CMinBrightness>(1);
   Build<CTurnOffDisplay>(2);
   Build<CMinRefreshRate>(0);
   Build<CChangeColorDepth>(3);

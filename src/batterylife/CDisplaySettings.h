@@ -4,8 +4,15 @@
 #pragma once
 #include "batterylife/CExtremeBatteryLifeGroup.h"
 
+class CMinBrightness;
+
 class CDisplaySettings : public CExtremeBatteryLifeGroup {
  public:
   CDisplaySettings();
   BOOL Refresh() override;
+  // The minimum-brightness item, whose level the status request refreshes.
+  CMinBrightness* GetMinBrightness() const { return m_minBrightness; }
+
+ private:
+  CMinBrightness* m_minBrightness = nullptr;
 };

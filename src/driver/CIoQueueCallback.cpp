@@ -8,6 +8,7 @@
 #include "battery/BatteryRecords.h"
 #include "battery/CBatteryHealthMode.h"
 #include "batterylife/CExtremeBatteryLife.h"
+#include "batterylife/CMinBrightness.h"
 #include "driver/CBatteryInfoReport.h"
 #include "driver/CDeviceCallback.h"
 #include "driver/CDriverModule.h"
@@ -214,6 +215,10 @@ HRESULT CIoQueueCallback::OnEblStatus(const RequestBuffers& buffers, SIZE_T& byt
   if (mode.IsActive()) word |= kEblStatusOn;
   mode.GetCalculator().Record(g_DriverModule.GetBatteryTotal());
   if (mode.CanEstimate()) {
+    // The brightness saving is estimated against the level the user has set now.
+    if (CMinBrightness* minBrightness = mode.GetDisplaySettings().GetMinBrightness()) {
+      minBrightness->StoreLevel(minBrightness->GetLevel());
+    }
     // The estimate's byte holds at most 255 minutes; more reads as 255, not as its low bits.
     const LONGLONG minutes = mode.GetIncreaseTime();
     const DWORD estimate = minutes <= 0 ? 0 : minutes >= 255 ? 255 : static_cast<DWORD>(minutes);

@@ -133,8 +133,24 @@ TEST_F(BatteryLifeRequest, TheStatusRecordsTheDischargingBatterysFigures) {
   EXPECT_EQ(RegistryDword(kModeKey, u"RemainingTimeForCalc"), WordAt(record, 52));
   EXPECT_EQ(RegistryDword(kModeKey, u"WattageForCalc"),
             static_cast<DWORD>(-rate) * (WordAt(record, 68) / 10) / 100);
-  // No item of this build is estimable: no estimate.
+  // No item is enabled: nothing saved, no minutes.
   EXPECT_EQ(word, 1u);
+}
+
+// The status estimates the brightness saving against the minimum level the
+// user has set at the time of the request.
+TEST_F(BatteryLifeRequest, TheStatusEstimatesTheBrightnessSavingFromTheLevelSetNow) {
+  Start(notebook::ProfileNamed("battery_life"));
+  std::string error;
+  ASSERT_TRUE(notebook::SetStateKey("battery.ac", "0", error)) << error;
+  ASSERT_TRUE(emu::registry::SetDword(kModeKey, u"MinimizeDisplayBrightness", 1));
+  Status();  // records the discharging battery's figures
+
+  ASSERT_TRUE(emu::registry::SetDword(kModeKey, u"MinimizeDisplayBrightnessLevel", 0));
+  const DWORD lowest = Status() >> 8;
+  EXPECT_GT(lowest, 0u) << "the lowest level saves power";
+  ASSERT_TRUE(emu::registry::SetDword(kModeKey, u"MinimizeDisplayBrightnessLevel", 100));
+  EXPECT_LT(Status() >> 8, lowest) << "a higher minimum saves less";
 }
 
 TEST_F(BatteryLifeRequest, AModeThatCannotBeMadeFailsTheRequestAndTheNextOneTriesAgain) {
