@@ -292,11 +292,15 @@ void CZoltCtrl::QueryDeviceSwitchState() {
   if (ReadSwitchWord(word)) m_firstSwitch = (word & KZT_SWITCH_FIRST) != 0 ? 1 : 0;
 }
 
+// Each value is stored once, after the read: a request running beside the
+// refresh never sees switches that exist reported as absent.
 BOOL CZoltCtrl::RefreshDeviceSwitches() {
-  m_switchPresent = 0;
-  m_secondSwitch = 0;
   DWORD word = 0;
-  if (!ReadSwitchWord(word)) return FALSE;
+  if (!ReadSwitchWord(word)) {
+    m_switchPresent = 0;
+    m_secondSwitch = 0;
+    return FALSE;
+  }
   const DWORD present = (word & KZT_SWITCH_PRESENT) != 0 ? 1 : 0;
   m_secondSwitch = (word & KZT_SWITCH_SECOND) != 0 ? 1 : 0;
   if (present) m_firstSwitch = (word & KZT_SWITCH_FIRST) != 0 ? 1 : 0;

@@ -2,8 +2,10 @@
 // driver's switches, airplane mode with its notifications, the power source.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "control/CZoltCtrl.h"
@@ -81,6 +83,20 @@ TEST(ZoltCtrlSwitches, WithoutThePresentBitTheFirstSwitchKeepsItsValueAndNothing
   emu::devices::ClearCallLog();
   EXPECT_FALSE(controller->SetDeviceSwitches(1, 1));
   EXPECT_TRUE(SwitchInputs().empty());
+}
+
+TEST(ZoltCtrlSwitches, ARefreshBesideOtherRequestsNeverShowsTheSwitchesAbsent) {
+  auto controller = Initialized();
+  ASSERT_EQ(controller->IsSwitchPresent(), 1u);
+  std::atomic<bool> done{false};
+  std::thread refresher([&] {
+    for (int i = 0; i < 2000; ++i) controller->RefreshDeviceSwitches();
+    done = true;
+  });
+  unsigned absent = 0;
+  while (!done) absent += controller->IsSwitchPresent() == 0 ? 1 : 0;
+  refresher.join();
+  EXPECT_EQ(absent, 0u);
 }
 
 TEST(ZoltCtrlSwitches, AShortOrFailedReadWritesNothing) {
