@@ -42,7 +42,8 @@ std::string RecordText(const FirmwareRecord<Size>& record, size_t offset, size_t
 
 }  // namespace
 
-CZoltBattery::CZoltBattery(int index, CZoltExtDllQkpwr* firmware) : m_firmware(firmware) {
+CZoltBattery::CZoltBattery(int index, CZoltExtDllQkpwr* firmware)
+    : m_firmware(firmware), m_settingsKeyPath(kDataKey) {
   m_status.SetDword<Status::kState>(static_cast<DWORD>(kStateNotRead));
   if (index != 1 && index != 2) return;
   m_index = index;
@@ -128,6 +129,11 @@ BOOL CZoltBattery::Update() {
                            : CZoltExtDll::kMissingStatus;
   m_status = status;
   m_extended = extended;
+  {
+    const CString path = SettingsKeyPathOfRecord();
+    std::lock_guard<std::mutex> guard(m_settingsKeyPathLock);
+    m_settingsKeyPath = path;
+  }
   if (result != 0) {
     m_present = 0;
     m_installed = 0;
@@ -180,6 +186,11 @@ void CZoltBattery::RefreshThresholds() {
 }
 
 CString CZoltBattery::GetSettingsKeyPath() const {
+  std::lock_guard<std::mutex> guard(m_settingsKeyPathLock);
+  return m_settingsKeyPath;
+}
+
+CString CZoltBattery::SettingsKeyPathOfRecord() const {
   CString path(kDataKey);
   if (m_status.Dword<Status::kIdentifierValid>() == 0) return path;
   const std::string identifier = RecordText(m_status, Status::kIdentifier, Status::kDateValid);

@@ -8,6 +8,7 @@
 // the combined battery too.
 #pragma once
 #include <array>
+#include <mutex>
 
 #include "afx.h"
 #include "battery/BatteryRecords.h"
@@ -49,7 +50,8 @@ class CZoltBattery {
   // The percentage of the threshold when it is on, 0 when it is off or unreadable.
   DWORD ReadThresholdSetting(int which);
   BOOL WriteThresholdSetting(int which, DWORD percentage);
-  // "SOFTWARE\Tavrin\ZOLTV\Data", and the battery's identifier below it when it has one.
+  // "SOFTWARE\Tavrin\ZOLTV\Data", and the battery's identifier below it when it has one,
+  // as the last update read it. Safe beside an update on another thread.
   CString GetSettingsKeyPath() const;
 
   // TRUE when the firmware call answered 0; each needs an installed battery.
@@ -112,6 +114,11 @@ class CZoltBattery {
   DWORD m_dischargeAllowed = 1;
 
  private:
+  // The settings key of the record just read; an update stores it once, so a
+  // reader on another thread never builds a path from a record being written.
+  CString SettingsKeyPathOfRecord() const;
+  mutable std::mutex m_settingsKeyPathLock;
+  CString m_settingsKeyPath;
   // A threshold record's +0 after a successful get.
   bool HasCapability(LPCSTR getExport);
   BOOL SetThreshold(LPCSTR setExport, DWORD percentage);

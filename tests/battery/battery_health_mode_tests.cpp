@@ -336,4 +336,19 @@ TEST_F(BatteryHealthModeTest, ParallelChangesOfOneValueKeepEachOthersBits) {
   EXPECT_EQ(Value(kBattery1Key, u"BatteryHealth"), 3u);
 }
 
+// A battery-status request updates the records while a health get reads the
+// mode: the mode's key is never built from a record being written (the race
+// shows under ThreadSanitizer), and it stays the battery's own key.
+TEST_F(BatteryHealthModeTest, AnUpdateBesideAHealthGetLeavesTheBatterysKey) {
+  Install();
+  ASSERT_TRUE(emu::registry::SetDword(kBattery1Key, u"BatteryHealth", 1 | CBatteryHealthMode::kModeOn));
+  std::thread updates([this] {
+    for (int i = 0; i < 200; ++i) total_->Update();
+  });
+  int on = 0;
+  for (int i = 0; i < 200; ++i) on += Mode().IsOn() ? 1 : 0;
+  updates.join();
+  EXPECT_EQ(on, 200);
+}
+
 }  // namespace
