@@ -66,11 +66,12 @@ BOOL CLkFnF5::RunAndWait(LPCWSTR argument, DWORD& exitCode) const {
   return answered ? TRUE : FALSE;
 }
 
+// The word is stored once, after the tool answered (0 when it did not): a
+// reader beside a query never takes a cleared word for the radios' state.
 BOOL CLkFnF5::QueryAllStatus() {
-  m_status = 0;
   DWORD exitCode = 0;
   const BOOL ran = RunAndWait(u"/GETALLSTAT", exitCode);
-  if (ran) m_status = exitCode;
+  m_status = ran ? exitCode : 0;
   m_statusAnswered = ran;
   m_statusValid = 1;
   return ran;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batterylife/CLkFnF5.h"
@@ -103,6 +105,20 @@ TEST_F(RadioTool, StatusIsTheExitCodeOfOneQueryUntilTheNext) {
   EXPECT_TRUE(tool.QueryAllStatus());
   EXPECT_EQ(tool.GetAllStatus(), kAllOn & ~0x100u);
   EXPECT_EQ(CommandLines().size(), 3u);
+}
+
+TEST_F(RadioTool, AQueryBesideAReaderNeverShowsAClearedWord) {
+  CLkFnF5 tool;
+  ASSERT_EQ(tool.GetAllStatus(), kAllOn);
+  std::atomic<bool> done{false};
+  std::thread queries([&] {
+    for (int i = 0; i < 50; ++i) tool.QueryAllStatus();
+    done = true;
+  });
+  unsigned cleared = 0;
+  while (!done) cleared += tool.GetAllStatus() == 0 ? 1 : 0;
+  queries.join();
+  EXPECT_EQ(cleared, 0u);
 }
 
 TEST_F(RadioTool, AbsentRadiosReadAsUnswitchable) {
