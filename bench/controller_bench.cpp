@@ -50,25 +50,18 @@ Machine& TheMachine() {
   return *machine;
 }
 
-void BM_DirectDeviceSwitchesGet(benchmark::State& state) {
+// The get of a switch request, called on the queue object without the framework.
+template <HRESULT (CIoQueueCallback::*Operation)(SwitchOperation, DWORD, DWORD&)>
+void BM_DirectSwitchGet(benchmark::State& state) {
   CIoQueueCallback& queue = *TheMachine().queue;
   for (auto _ : state) {
     DWORD word = 0;
-    benchmark::DoNotOptimize(queue.OnDeviceSwitches(SwitchOperation::Get, 1, word));
+    benchmark::DoNotOptimize((queue.*Operation)(SwitchOperation::Get, 1, word));
     benchmark::DoNotOptimize(word);
   }
 }
-BENCHMARK(BM_DirectDeviceSwitchesGet);
-
-void BM_DirectAirplaneGet(benchmark::State& state) {
-  CIoQueueCallback& queue = *TheMachine().queue;
-  for (auto _ : state) {
-    DWORD word = 0;
-    benchmark::DoNotOptimize(queue.OnAirplaneMode(SwitchOperation::Get, 1, word));
-    benchmark::DoNotOptimize(word);
-  }
-}
-BENCHMARK(BM_DirectAirplaneGet);
+BENCHMARK(BM_DirectSwitchGet<&CIoQueueCallback::OnDeviceSwitches>)->Name("BM_DirectDeviceSwitchesGet");
+BENCHMARK(BM_DirectSwitchGet<&CIoQueueCallback::OnAirplaneMode>)->Name("BM_DirectAirplaneGet");
 
 void BM_DirectPoll(benchmark::State& state) {
   CIoQueueCallback& queue = *TheMachine().queue;
